@@ -1,0 +1,167 @@
+// The console built-ins: print with its line-end modes, input, getchar, setcurspos, _beep and
+// the credit banner. Standard input is read through one buffer shared by input and getchar.
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "builtins/args.h"
+#include "builtins/registry.h"
+#include "values/convert.h"
+#include "values/errors.h"
+#include "values/numbers.h"
+#include "values/output.h"
+
+namespace builtins {
+namespace {
+
+// Standard input as a byte stream; reads block until data or the end of input arrives.
+class InputStream {
+public:
+    // The next byte, or -1 at the end of input.
+    int next() {
+        if (position_ == filled_ && !refill()) return -1;
+        return static_cast<unsigned char>(buffer_[position_++]);
+    }
+
+private:
+    bool refill() {
+        for (;;) {
+            ssize_t n = ::read(STDIN_FILENO, buffer_, sizeof buffer_);
+            if (n < 0 && errno == EINTR) continue;
+            position_ = 0;
+            filled_ = n > 0 ? static_cast<std::size_t>(n) : 0;
+            return n > 0;
+        }
+    }
+
+    char buffer_[4096];
+    std::size_t position_ = 0;
+    std::size_t filled_ = 0;
+};
+
+InputStream& standardInput() {
+    static InputStream in;
+    return in;
+}
+
+// Set once a read has met the end of input; the next input call ends the run.
+bool inputEnded = false;
+
+void lineEnd() {
+    values::consoleWrite("\n");
+    values::consoleFlush();
+}
+
+values::Value print(values::Scope& args) {
+    values::consoleWrite(argText(args, "arg0"));
+    if (!args.contains("arg1")) {
+        lineEnd();
+        return nothing();
+    }
+    std::string mode = argText(args, "arg1");
+    if (mode == "r")
+        values::consoleWrite("\r");
+    else if (mode != "nah")
+        lineEnd();
+    return nothing();
+}
+
+values::Value input(values::Scope&) {
+    values::consoleFlush();
+    if (inputEnded) throw values::EndOfRun{0};
+    std::string line;
+    for (;;) {
+        int c = standardInput().next();
+        if (c < 0) {
+            if (line.empty()) inputEnded = true;
+            break;
+        }
+        if (c == '\n') {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            break;
+        }
+        line += static_cast<char>(c);
+    }
+    return values::makeString(std::move(line));
+}
+
+// One key from the terminal without echo or Enter: raw mode for this one read.
+int readKeyRaw() {
+    termios saved;
+    if (::tcgetattr(STDIN_FILENO, &saved) != 0) return standardInput().next();
+    termios raw = saved;
+    raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+    int c = standardInput().next();
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    return c;
+}
+
+values::Value getchar(values::Scope&) {
+    int c = ::isatty(STDIN_FILENO) ? readKeyRaw() : standardInput().next();
+    return values::makeString(c < 0 ? std::string() : std::string(1, static_cast<char>(c)));
+}
+
+values::Value setcurspos(values::Scope& args) {
+    values::consoleWrite("\x1b[");
+    values::consoleWrite(values::integerText(argInteger(args, "arg1")));
+    values::consoleWrite(";");
+    values::consoleWrite(values::integerText(argInteger(args, "arg0")));
+    values::consoleWrite("H");
+    return nothing();
+}
+
+values::Value beep(values::Scope&) {
+    values::consoleWrite("\a");
+    return nothing();
+}
+
+// Three empty lines, then 23 lines of art; the credit line follows after one empty line.
+constexpr const char* kBanner =
+    "\n\n\n"
+    " /*************************************************/\n"
+    "*                                                   *\n"
+    "*   #######   #####   ######   ##   ##    #####     *\n"
+    "*        ##  ##   ##  ##   ##  ##   ##   ##   ##    *\n"
+    "*       ##   ##   ##  ##   ##  ##   ##        ##    *\n"
+    "*      ##    ##   ##  ######   ##   ##     ####     *\n"
+    "*     ##     ##   ##  ## ##     ## ##         ##    *\n"
+    "*    ##      ##   ##  ##  ##     ###     ##   ##    *\n"
+    "*   #######   #####   ##   ##     #       #####     *\n"
+    "*                                                   *\n"
+    "*  .  ,    .  ,    .  ,    .  ,    .  ,    .  ,    .*\n"
+    "*.          .          .          .          .      *\n"
+    "*         .          .          .          .        *\n"
+    "*       .          .          .          .          *\n"
+    "*&&&& .          .          &&&&&&&&   .          . *\n"
+    "*&&&.          .       &&&&&&&&&&&&  .          .   *\n"
+    "*&&&         .  &&&&&&&&&&&&&&&&&&&.          . &&&&*\n"
+    "*&&        &&&&&&&&&&&&&&&&&&&&&&&         &&&&&&&&&*\n"
+    "*&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&&*\n"
+    "*%&(@%&(@%&(@%&(@%&(@%&(@%&(@%&(@%&(@%&(@%&(@%&(@%&(*\n"
+    "*&(@%&(@%&(@%&(@%&(@%&(@%&(@%&(@%&(@%&(@%&(@%&(@%&(@*\n"
+    "*                                                   *\n"
+    " /*************************************************/\n";
+
+values::Value credits(values::Scope&) {
+    values::consoleWrite(kBanner);
+    lineEnd();
+    values::consoleWrite("ZORV 3 - written with care by the ZORV developers.");
+    lineEnd();
+    return nothing();
+}
+
+constexpr BuiltinEntry kConsole[] = {
+    {"print", print},         {"input", input}, {"getchar", getchar},
+    {"setcurspos", setcurspos}, {"_beep", beep},  {"werhatdasgemacht", credits},
+};
+
+}  // namespace
+
+std::span<const BuiltinEntry> consoleBuiltins() { return kConsole; }
+
+}  // namespace builtins

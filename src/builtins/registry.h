@@ -1,0 +1,26 @@
+// The BuiltinTable's contents: every group of built-ins offers one table of (name, native)
+// pairs, and registerBuiltins() stores them all, with the colour constants, in the table.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "values/value.h"
+
+namespace builtins {
+
+struct BuiltinEntry {
+    std::string_view name;
+    values::NativeFunction native;
+};
+
+// Fills the BuiltinTable once; later calls change nothing.
+void registerBuiltins();
+
+// The tables of the groups, one per file.
+std::span<const BuiltinEntry> consoleBuiltins();
+std::span<const BuiltinEntry> encodingBuiltins();
+std::span<const BuiltinEntry> fileBuiltins();
+std::span<const BuiltinEntry> codeBuiltins();
+
+}  // namespace builtins

@@ -1,0 +1,33 @@
+// Expression evaluation: evaluateChain folds a chain strictly left to right, evaluateOperand
+// gives one token its Value, callValue runs a "$" call, and the square-bracket rewriting.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "eval/scope_view.h"
+#include "values/value.h"
+
+namespace eval {
+
+// The chain's value. runBlocks true runs a brace block operand at once; false makes it a
+// "func". Evaluation never adds a name to `scope`.
+values::Value evaluateChain(std::string_view text, const ScopeView& scope, bool runBlocks);
+
+// One operand token: class literal, call, parenthesised chain, block, string, number or name.
+values::Value evaluateOperand(const std::string& token, const ScopeView& scope, bool runBlocks);
+
+// A variable (a copy of its Value), or a square-bracket read rewritten into a getsqbr call.
+values::Value readVariable(const std::string& token, const ScopeView& scope);
+
+// A scaffold from its class text form "C((name value) ...)". Throws "malformed class literal".
+values::Value readClassLiteral(std::string_view text);
+
+// Evaluates a "$" call text: a user function, a scaffold instantiation or a native.
+values::Value callValue(std::string_view callText, const ScopeView& scope);
+
+// The bracket assignment [name[index]] = value, as a call of the setsqbr method; `target` is
+// the statement's first token without its enclosing square brackets.
+void writeIndexed(std::string_view target, std::string_view valueText, const ScopeView& scope);
+
+}  // namespace eval

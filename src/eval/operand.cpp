@@ -1,0 +1,121 @@
+#include <string>
+
+#include "eval/evaluate.h"
+#include "exec/run_block.h"
+#include "parse/split.h"
+#include "values/convert.h"
+#include "values/errors.h"
+#include "values/numbers.h"
+
+namespace eval {
+
+using values::Value;
+
+namespace {
+
+std::string_view inner(std::string_view token) {
+    if (token.size() < 2) return {};
+    return token.substr(1, token.size() - 2);
+}
+
+Value runBlockOperand(const std::string& token, const ScopeView& scope) {
+    parse::SharedLines lines = parse::splitCached(inner(token));
+    values::Scope outer = scope.materialize();
+    return exec::runBlock(*lines, &outer, nullptr, exec::currentPlace()).returnValue;
+}
+
+Value blockFunction(const std::string& token) {
+    Value v;
+    v.kind = values::kinds::Func;
+    v.text = token;
+    return v;
+}
+
+// The position of the first "[" when the token is a square-bracket read (something follows
+// the "["), else npos.
+std::size_t bracketStart(std::string_view token) {
+    std::size_t open = token.find('[');
+    if (open == std::string_view::npos || open + 1 >= token.size()) return std::string_view::npos;
+    return open;
+}
+
+[[noreturn]] void malformedClassLiteral(std::string_view text) {
+    throw values::ZorvError("malformed class literal: " + std::string(text) +
+                            " (a token beginning with C is always read as a class literal, so "
+                            "names beginning with C cannot be read as variables)");
+}
+
+}  // namespace
+
+Value evaluateOperand(const std::string& token, const ScopeView& scope, bool runBlocks) {
+    if (token.empty()) return readVariable(token, scope);
+    switch (token.front()) {
+        case 'C':
+            return readClassLiteral(token);
+        case '$':
+            return callValue(token, scope);
+        case '(':
+            return evaluateChain(token, scope, true);
+        case '{':
+            return runBlocks ? runBlockOperand(token, scope) : blockFunction(token);
+        case '"':
+        case '\'':
+            return values::makeString(std::string(inner(token)));
+        default:
+            break;
+    }
+    if (token.find('.') != std::string::npos) return values::makeFloat(values::parseFloat(token));
+    if (values::isIntegerLiteral(token)) return values::makeInteger(values::parseInteger(token));
+    return readVariable(token, scope);
+}
+
+Value readVariable(const std::string& token, const ScopeView& scope) {
+    std::size_t open = bracketStart(token);
+    if (open != std::string::npos) {
+        std::string call = "$(";
+        call.append(token, 0, open);
+        call += " -> \"getsqbr\")$((";
+        call.append(token, open + 1, token.size() - open - 2);
+        call += "))";
+        return callValue(call, scope);
+    }
+    std::string_view name(token);
+    name = name.substr(0, name.find('['));
+    const values::ValueRef* ref = scope.findRef(name);
+    return ref && *ref ? **ref : Value();
+}
+
+void writeIndexed(std::string_view target, std::string_view valueText, const ScopeView& scope) {
+    std::size_t open = bracketStart(target);
+    if (open == std::string_view::npos) return;
+    std::string call = "$(";
+    call.append(target.substr(0, open));
+    call += " -> \"setsqbr\")$((";
+    call.append(target.substr(open + 1, target.size() - open - 2));
+    call += ") (";
+    call.append(valueText);
+    call += "))";
+    callValue(call, scope);
+}
+
+Value readClassLiteral(std::string_view text) {
+    if (text.size() < 3 || text.substr(0, 2) != "C(" || text.back() != ')')
+        malformedClassLiteral(text);
+    Value result = values::makeScaffold();
+    parse::SharedLines groups = parse::splitCached(text.substr(2, text.size() - 3));
+    const values::Scope empty;
+    for (const std::string& group : groups->front()) {
+        if (group.empty()) continue;
+        if (group.size() < 2 || group.front() != '(' || group.back() != ')')
+            malformedClassLiteral(text);
+        parse::SharedLines parts = parse::splitCached(inner(group));
+        const parse::TokenLine& tokens = parts->front();
+        if (tokens.size() < 2 || tokens[0].empty()) malformedClassLiteral(text);
+        Value member = evaluateChain(tokens[1], ScopeView{&empty}, false);
+        if (member.kind == values::kinds::Func) member.hasSelf = true;
+        result.attributes.bind(tokens[0], values::makeRef(std::move(member)));
+    }
+    return result;
+}
+
+}  // namespace eval

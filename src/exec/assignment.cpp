@@ -1,0 +1,66 @@
+#include "eval/evaluate.h"
+#include "eval/operators.h"
+#include "exec/frame.h"
+#include "parse/split.h"
+#include "values/errors.h"
+
+namespace exec {
+namespace {
+
+[[noreturn]] void noAttribute(std::string_view name) {
+    throw values::ZorvError("no attribute '" + std::string(name) + "'");
+}
+
+// The Value a plain name assigns to; a name bound nowhere gets a new local "unspecified".
+values::ValueRef plainTarget(Frame& f, std::string_view name) {
+    values::ValueRef* slot = findVariable(f, name);
+    if (!slot) slot = &f.local.lookupOrInsert(name);
+    if (!*slot) *slot = values::makeRef();
+    return *slot;
+}
+
+// "(root a b)": the Value reached by following the names through attributes. A last name
+// that is missing binds a new member.
+values::ValueRef pathTarget(Frame& f, std::string_view pathText) {
+    parse::SharedLines lines = parse::splitCached(pathText);
+    const parse::TokenLine& path = lines->front();
+    if (path.size() == 1) return plainTarget(f, path[0]);
+    values::ValueRef* root = findVariable(f, path[0]);
+    if (!root || !*root) noAttribute(path[0]);
+    values::ValueRef reached = *root;
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        const values::ValueRef* member = reached->attributes.findRef(path[i]);
+        if (member && *member) {
+            reached = *member;
+            continue;
+        }
+        if (i + 1 < path.size()) noAttribute(path[i]);
+        values::ValueRef fresh = values::makeRef();
+        reached->attributes.bind(path[i], fresh);
+        values::noteWritten(reached);
+        reached = fresh;
+    }
+    return reached;
+}
+
+}  // namespace
+
+void runAssignment(Frame& f, const Statement& s) {
+    const std::string& target = s.operand(0);
+    if (target.front() == '[') {
+        requireOperands(s, 3);
+        values::Scope localFirst = values::mergeScopes(f.local, f.outer);
+        eval::writeIndexed(bodyText(target), s.operand(2), eval::ScopeView{&localFirst});
+        return;
+    }
+    requireOperands(s, 3);
+    values::ValueRef slot =
+        target.front() == '(' ? pathTarget(f, bodyText(target)) : plainTarget(f, target);
+    values::Value value = evaluate(f, s.operand(2), false);
+    const std::string& op = s.operand(1);
+    if (op.size() > 1) value = eval::applyOperator(*slot, value, std::string_view(op).substr(0, 1));
+    *slot = std::move(value);
+    values::noteWritten(slot);
+}
+
+}  // namespace exec

@@ -1,0 +1,33 @@
+#include "exec/frame.h"
+#include "parse/split.h"
+#include "values/convert.h"
+
+namespace exec {
+
+void runClass(Frame& f, const Statement& s) {
+    requireOperands(s, 2);
+    std::string text = values::toText(evaluate(f, s.operand(1), false));
+    parse::SharedLines body = parse::splitCached(bodyText(text));
+    values::Scope outer;
+    values::Scope members;
+    runBlock(*body, &outer, &members, Place{"<class>", 1});
+
+    values::ValueRef scaffold = values::makeRef(values::makeScaffold());
+    members.forEachOwn([&](const std::string&, const values::ValueRef& member) {
+        if (member && member->kind == values::kinds::Func) {
+            member->hasSelf = true;
+            member->self = scaffold;
+        }
+    });
+    members.bind("origin", values::makeRef(values::makeString(text)));
+    scaffold->attributes = std::move(members);
+    bindName(f, s.operand(0), scaffold);
+}
+
+void runDelete(Frame& f, const Statement& s) {
+    requireOperands(s, 1);
+    values::ValueRef named = requireVariable(f, s.operand(0));
+    values::reset(*named);
+}
+
+}  // namespace exec

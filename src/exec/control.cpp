@@ -1,0 +1,59 @@
+#include <vector>
+
+#include "exec/frame.h"
+#include "parse/split.h"
+#include "values/convert.h"
+
+namespace exec {
+namespace {
+
+bool isTrue(const values::Value& condition) { return values::toInteger(condition) != 0; }
+
+}  // namespace
+
+void runCompare(Frame& f, const Statement& s) {
+    requireOperands(s, 2);
+    if (!isTrue(evaluate(f, s.operand(0)))) return;
+    values::Scope scope = bodyScope(f);
+    parse::SharedLines body = parse::splitCached(bodyText(s.operand(1)));
+    passEnded(f, runBlock(*body, &scope, nullptr, bodyPlace(f)));
+}
+
+void runEach(Frame& f, const Statement& s) {
+    requireOperands(s, 2);
+    values::Value collection = evaluate(f, s.operand(0));
+    values::Scope scope = bodyScope(f);
+    std::vector<values::ValueRef> items;
+    if (collection.kind == values::kinds::String) {
+        items.reserve(collection.text.size());
+        for (char c : collection.text) items.push_back(values::makeRef(values::makeString(std::string(1, c))));
+    } else {
+        items.assign(collection.elements.begin(), collection.elements.end());
+    }
+    for (const values::ValueRef& item : items) {
+        scope.bind("element", item);
+        values::noteWritten(item);
+        parse::SharedLines body = parse::splitCached(bodyText(s.operand(1)));
+        BlockResult run = runBlock(*body, &scope, nullptr, bodyPlace(f));
+        passEnded(f, run);
+        if (f.isEnded()) return;
+    }
+}
+
+void runUntil(Frame& f, const Statement& s) {
+    requireOperands(s, 2);
+    values::Scope loop = bodyScope(f);
+    while (isTrue(evaluate(f, s.operand(0)))) {
+        parse::SharedLines body = parse::splitCached(bodyText(s.operand(1)));
+        BlockResult run = runBlock(*body, &loop, &loop, bodyPlace(f));
+        passEnded(f, run);
+        if (f.isEnded()) return;
+    }
+}
+
+void runEnd(Frame& f, const Statement& s) {
+    if (s.count() >= 1) f.returnValue = evaluate(f, s.operand(0));
+    f.ended = values::makeInteger(1);
+}
+
+}  // namespace exec

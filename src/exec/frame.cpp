@@ -1,0 +1,60 @@
+#include "exec/frame.h"
+
+#include "eval/evaluate.h"
+#include "values/errors.h"
+
+namespace exec {
+
+std::string Statement::text() const {
+    std::string out;
+    for (const std::string* token : tokens) {
+        if (!out.empty()) out += ' ';
+        out += *token;
+    }
+    return out;
+}
+
+void requireOperands(const Statement& s, std::size_t n) {
+    if (s.count() < n) throw values::ZorvError("incomplete statement: " + s.text());
+}
+
+values::ValueRef* findVariable(Frame& f, std::string_view name) {
+    if (f.outer.contains(name)) return &f.outer.lookupOrInsert(name);
+    if (f.local.contains(name)) return &f.local.lookupOrInsert(name);
+    return nullptr;
+}
+
+values::ValueRef requireVariable(Frame& f, std::string_view name) {
+    values::ValueRef* slot = findVariable(f, name);
+    if (!slot || !*slot) throw values::ZorvError("no variable named '" + std::string(name) + "'");
+    return *slot;
+}
+
+void bindName(Frame& f, std::string_view name, values::ValueRef ref) {
+    values::noteWritten(ref);
+    if (f.outer.contains(name))
+        f.outer.bind(name, std::move(ref));
+    else
+        f.local.bind(name, std::move(ref));
+}
+
+values::Value evaluate(const Frame& f, const std::string& token, bool runBlocks) {
+    return eval::evaluateChain(token, f.view(), runBlocks);
+}
+
+values::Scope bodyScope(const Frame& f) { return values::mergeScopes(f.local, f.outer); }
+
+Place bodyPlace(const Frame& f) { return Place{f.place.file, f.line}; }
+
+void passEnded(Frame& f, const BlockResult& body) {
+    if (body.ended.intValue == 0) return;
+    f.returnValue = body.returnValue;
+    f.ended = values::makeInteger(1);
+}
+
+std::string_view bodyText(std::string_view token) {
+    if (token.size() < 2) return {};
+    return token.substr(1, token.size() - 2);
+}
+
+}  // namespace exec

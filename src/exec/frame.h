@@ -1,0 +1,86 @@
+// The frame of one running block, shared by runBlock and the keyword statements: its outer
+// and local bindings, return value and ended flag, and the helpers every statement uses to
+// find, bind and evaluate names by the language's binding rule.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "eval/scope_view.h"
+#include "exec/run_block.h"
+#include "values/value.h"
+
+namespace exec {
+
+struct Frame {
+    values::Scope outer;
+    values::Scope local;
+    values::Value returnValue = values::makeInteger(0);
+    values::Value ended = values::makeInteger(0);
+    Place place;
+    int line = 0;  // the line of the statement running now
+
+    // The lookup view: outer bindings first, local bindings second.
+    eval::ScopeView view() const { return {&outer, &local}; }
+    bool isEnded() const { return ended.intValue != 0; }
+};
+
+// A statement with its empty tokens removed; `args` are the tokens after the keyword.
+struct Statement {
+    std::vector<const std::string*> tokens;
+    std::size_t first = 0;  // index of the first token after the keyword
+
+    std::size_t count() const { return tokens.size() - first; }
+    const std::string& operand(std::size_t i) const { return *tokens[first + i]; }
+    std::string text() const;
+};
+
+// Throws "incomplete statement: TEXT" unless the statement has at least n operands.
+void requireOperands(const Statement& s, std::size_t n);
+
+// The slot bound to the name: in the outer bindings when they hold it, else in the local
+// bindings; nullptr when neither does.
+values::ValueRef* findVariable(Frame& f, std::string_view name);
+
+// The Value bound to the name; throws "no variable named 'NAME'" when it is bound nowhere.
+values::ValueRef requireVariable(Frame& f, std::string_view name);
+
+// Binds in the outer bindings when they already hold the name, else in the local bindings.
+void bindName(Frame& f, std::string_view name, values::ValueRef ref);
+
+// Evaluates an expression token in the lookup view.
+values::Value evaluate(const Frame& f, const std::string& token, bool runBlocks = true);
+
+// The Scope a compare, each or until body works in: outer bindings, local written over them.
+values::Scope bodyScope(const Frame& f);
+
+// The place of a body that is a token of the running statement.
+Place bodyPlace(const Frame& f);
+
+// When a body run ended with `end`, takes over its value and ends this block too.
+void passEnded(Frame& f, const BlockResult& body);
+
+// The text inside a body token: without its first and last character.
+std::string_view bodyText(std::string_view token);
+
+// Keyword statements, one function each; the statement's tokens start after the keyword.
+using KeywordHandler = void (*)(Frame&, const Statement&);
+void runCompare(Frame& f, const Statement& s);
+void runEach(Frame& f, const Statement& s);
+void runUntil(Frame& f, const Statement& s);
+void runEnd(Frame& f, const Statement& s);
+void runAdd(Frame& f, const Statement& s);
+void runRemove(Frame& f, const Statement& s);
+void runList(Frame& f, const Statement& s);
+void runWhere(Frame& f, const Statement& s);
+void runIndex(Frame& f, const Statement& s);
+void runExec(Frame& f, const Statement& s);
+void runAlso(Frame& f, const Statement& s);
+void runClass(Frame& f, const Statement& s);
+void runDelete(Frame& f, const Statement& s);
+
+// The assignment statement: plain, compound, bracket and attribute-path targets.
+void runAssignment(Frame& f, const Statement& s);
+
+}  // namespace exec

@@ -1,0 +1,133 @@
+#include "exec/run_block.h"
+
+#include <array>
+#include <utility>
+
+#include "eval/evaluate.h"
+#include "exec/frame.h"
+#include "values/errors.h"
+#include "values/stack_guard.h"
+
+namespace exec {
+namespace {
+
+struct Keyword {
+    std::string_view name;
+    KeywordHandler run;
+};
+
+// The keyword table, in the order of KeywordSet.
+constexpr std::array<Keyword, 13> kKeywords = {{
+    {"compare", runCompare},
+    {"each", runEach},
+    {"until", runUntil},
+    {"end", runEnd},
+    {"add", runAdd},
+    {"remove", runRemove},
+    {"list", runList},
+    {"where", runWhere},
+    {"index", runIndex},
+    {"exec", runExec},
+    {"also", runAlso},
+    {"class", runClass},
+    {"delete", runDelete},
+}};
+
+KeywordHandler findKeyword(std::string_view token) {
+    for (const Keyword& k : kKeywords)
+        if (k.name == token) return k.run;
+    return nullptr;
+}
+
+// Statement texts in error reports are cut to their first line and this many characters.
+constexpr std::size_t kShownStatementLength = 160;
+
+std::string shownStatement(const Statement& s) {
+    std::string text = s.text();
+    std::size_t cut = text.find('\n');
+    bool shortened = false;
+    if (cut != std::string::npos) {
+        text.resize(cut);
+        shortened = true;
+    }
+    if (text.size() > kShownStatementLength) {
+        text.resize(kShownStatementLength);
+        shortened = true;
+    }
+    if (shortened) text += " ...";
+    return text;
+}
+
+void normalizeView(Frame& f) {
+    auto normalizeEntry = [](const std::string&, const values::ValueRef& ref) {
+        if (ref && !values::isNormal(*ref)) values::normalize(*ref);
+    };
+    f.outer.forEach(normalizeEntry);
+    f.local.forEachOwn(normalizeEntry);
+    values::pruneAbnormal();
+}
+
+void runStatement(Frame& f, Statement& s) {
+    if (KeywordHandler keyword = findKeyword(*s.tokens[0])) {
+        s.first = 1;
+        keyword(f, s);
+    } else if (s.tokens[0]->front() == '$') {
+        eval::callValue(*s.tokens[0], f.view());
+    } else {
+        runAssignment(f, s);
+    }
+}
+
+const Frame* runningFrame = nullptr;
+
+}  // namespace
+
+Place currentPlace() {
+    if (!runningFrame) return Place{"<start-up>", 1};
+    return Place{runningFrame->place.file, runningFrame->line};
+}
+
+BlockResult runBlock(const parse::LineList& lines, values::Scope* outerScope,
+                     values::Scope* localScope, Place place) {
+    values::checkStack();
+    Frame f;
+    if (outerScope) f.outer = *outerScope;
+    f.outer.overlayBuiltins();
+    if (localScope) f.local = *localScope;
+    f.place = place;
+
+    const Frame* caller = std::exchange(runningFrame, &f);
+    struct Restore {
+        const Frame* caller;
+        ~Restore() { runningFrame = caller; }
+    } restore{caller};
+
+    Statement s;
+    for (std::size_t i = 0; i < lines.size() && !f.isEnded(); ++i) {
+        if (values::abnormalPending()) normalizeView(f);
+        s.tokens.clear();
+        s.first = 0;
+        for (const std::string& token : lines[i])
+            if (!token.empty()) s.tokens.push_back(&token);
+        if (s.tokens.empty()) continue;
+        f.line = place.firstLine + static_cast<int>(i);
+        try {
+            runStatement(f, s);
+        } catch (values::ZorvError& e) {
+            if (!e.located) {
+                e.located = true;
+                e.file = std::string(place.file);
+                e.line = f.line;
+                e.statement = shownStatement(s);
+            }
+            throw;
+        }
+    }
+
+    BlockResult result{f.returnValue, f.ended};
+    if (outerScope) *outerScope = std::move(f.outer);
+    if (localScope) *localScope = std::move(f.local);
+    return result;
+}
+
+}  // namespace exec

@@ -1,0 +1,34 @@
+// runBlock: the one executor. Runs a LineList statement by statement with the language's scope
+// discipline (outer and local bindings, built-ins over the outer ones, new names local,
+// bindings copied back at exit) and attaches the place of a failing statement to its error.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "parse/line_list.h"
+#include "values/value.h"
+
+namespace exec {
+
+// Where a LineList came from, for error reports: a file name or "<start-up>", "<exec>", ...,
+// and the line its first statement stands on.
+struct Place {
+    std::string_view file;
+    int firstLine = 1;
+};
+
+struct BlockResult {
+    values::Value returnValue;  // the value given to `end`, else "integer" 0
+    values::Value ended;        // "integer" 1 when the block was ended by `end`, else 0
+};
+
+// Runs the lines. Each Scope that is passed is replaced at exit by the block's bindings of the
+// same role (the outer first, then the local). Errors pass through with their place attached.
+BlockResult runBlock(const parse::LineList& lines, values::Scope* outerScope,
+                     values::Scope* localScope, Place place);
+
+// The place of the statement running now, for blocks that run inside it.
+Place currentPlace();
+
+}  // namespace exec

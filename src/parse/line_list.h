@@ -1,0 +1,15 @@
+// TokenLine and LineList: a statement as its ordered tokens, and a piece of code as its
+// ordered statements. Plain values; the split cache hands them out shared and immutable.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace parse {
+
+using TokenLine = std::vector<std::string>;
+using LineList = std::vector<TokenLine>;
+using SharedLines = std::shared_ptr<const LineList>;
+
+}  // namespace parse

@@ -1,0 +1,47 @@
+#include <string>
+#include <unordered_map>
+
+#include "parse/split.h"
+
+namespace parse {
+namespace {
+
+// Texts and lines kept at most; the cache is emptied when either bound would be passed.
+constexpr std::size_t kMaxCachedBytes = 64u << 20;
+constexpr std::size_t kMaxCachedTexts = 1u << 16;
+
+struct Cache {
+    std::unordered_map<std::string, SharedLines> entries;
+    std::size_t bytes = 0;
+};
+
+Cache& cache() {
+    static Cache c;
+    return c;
+}
+
+std::size_t footprint(std::string_view text, const LineList& lines) {
+    std::size_t total = 2 * text.size() + 64;
+    for (const TokenLine& line : lines) total += 32 + line.size() * 32;
+    return total;
+}
+
+}  // namespace
+
+SharedLines splitCached(std::string_view text) {
+    Cache& c = cache();
+    auto it = c.entries.find(std::string(text));
+    if (it != c.entries.end()) return it->second;
+    auto lines = std::make_shared<const LineList>(splitSource(text, 0));
+    std::size_t size = footprint(text, *lines);
+    if (size > kMaxCachedBytes / 4) return lines;
+    if (c.bytes + size > kMaxCachedBytes || c.entries.size() >= kMaxCachedTexts) {
+        c.entries.clear();
+        c.bytes = 0;
+    }
+    c.entries.emplace(std::string(text), lines);
+    c.bytes += size;
+    return lines;
+}
+
+}  // namespace parse

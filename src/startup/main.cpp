@@ -1,0 +1,4 @@
+// zorv: starts the interpreter in the current directory. Command-line arguments change nothing.
+#include "startup/entry.h"
+
+int main() { return startup::runInterpreter(); }

@@ -1,0 +1,118 @@
+#include "values/convert.h"
+
+#include <cmath>
+
+#include "values/errors.h"
+#include "values/numbers.h"
+#include "values/text_form.h"
+
+namespace values {
+namespace {
+
+std::int64_t floatToInteger(long double f) {
+    constexpr std::int64_t kMin = -2147483648LL;
+    if (std::isnan(f) || std::isinf(f)) return kMin;
+    long double t = std::trunc(f);
+    if (t < -2147483648.0L || t > 2147483647.0L) return kMin;
+    return static_cast<std::int64_t>(t);
+}
+
+std::string funcText(const Value& v) {
+    const std::string& k = v.kind;
+    if (k == kinds::String) return v.text;
+    if (k == kinds::Integer) return integerText(v.intValue);
+    if (k == kinds::Float) return fixedFloatText(v.floatValue);
+    if (k == kinds::List) return funcListText(v.elements);
+    return {};
+}
+
+}  // namespace
+
+std::string toText(const Value& v) {
+    const std::string& k = v.kind;
+    if (k == kinds::String || k == kinds::Func) return v.text;
+    if (k == kinds::Integer) return integerText(v.intValue);
+    if (k == kinds::Float) return floatText(v.floatValue);
+    if (k == kinds::List) return bracketForm(v.elements);
+    if (k == kinds::Scaffold) return classForm(v);
+    return {};
+}
+
+std::int64_t toInteger(const Value& v) {
+    const std::string& k = v.kind;
+    if (k == kinds::Integer) return v.intValue;
+    if (k == kinds::String) return parseInteger(v.text);
+    if (k == kinds::Float) return floatToInteger(v.floatValue);
+    return v.intValue;
+}
+
+long double toFloat(const Value& v) {
+    const std::string& k = v.kind;
+    if (k == kinds::Float) return v.floatValue;
+    if (k == kinds::String) return parseFloat(v.text);
+    if (k == kinds::Integer) return static_cast<long double>(v.intValue);
+    return v.floatValue;
+}
+
+ElementList toList(const Value& v) { return v.elements; }
+
+std::string toBytes(const Value& v) { return v.kind == kinds::Bytes ? v.bytes : std::string(); }
+
+Value convert(const Value& v, std::string_view target) {
+    if (v.kind == target) return v;
+    Value out = v;
+    if (target == kinds::String) {
+        out.text = toText(v);
+        out.kind = kinds::String;
+    } else if (target == kinds::Func) {
+        out.text = funcText(v);
+        out.kind = kinds::String;
+    } else if (target == kinds::Integer) {
+        out.intValue = toInteger(v);
+        out.kind = kinds::Integer;
+    } else if (target == kinds::Float) {
+        out.floatValue = toFloat(v);
+        out.kind = kinds::Float;
+    } else if (target == kinds::Bytes) {
+        out.bytes.clear();
+        out.kind = kinds::Bytes;
+    }
+    return out;
+}
+
+bool equals(const Value& a, const Value& b) {
+    if (a.kind == kinds::Scaffold && b.kind == kinds::Scaffold) {
+        if (a.attributes.size() != b.attributes.size()) return false;
+        std::vector<std::pair<const std::string*, const Value*>> left;
+        a.attributes.forEach([&](const std::string& name, const ValueRef& ref) {
+            left.emplace_back(&name, ref.get());
+        });
+        std::size_t i = 0;
+        bool same = true;
+        b.attributes.forEach([&](const std::string& name, const ValueRef& ref) {
+            if (!same) return;
+            same = *left[i].first == name && left[i].second == ref.get();
+            ++i;
+        });
+        return same;
+    }
+    if (isNumber(a) || isNumber(b)) return toFloat(a) == toFloat(b);
+    return toText(a) == toText(b);
+}
+
+Value makeRange(std::int32_t start, std::int32_t end) {
+    Value out = makeList();
+    if (end == -1) {
+        out.elements.push_back(makeRef(makeInteger(start)));
+        out.elements.push_back(makeRef(makeInteger(-1)));
+    }
+    if (static_cast<std::int64_t>(end) > start) {
+        checkTextSize(static_cast<unsigned long long>(static_cast<std::int64_t>(end) - start) * 64);
+        auto& items = out.elements.mutate();
+        items.reserve(items.size() + static_cast<std::size_t>(end - start));
+        for (std::int64_t i = start; i < end; ++i) items.push_back(makeRef(makeInteger(i)));
+    }
+    return out;
+}
+
+}  // namespace values

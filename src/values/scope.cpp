@@ -1,0 +1,112 @@
+#include "values/scope.h"
+
+#include <unordered_set>
+
+#include "values/value.h"
+
+namespace values {
+namespace {
+
+Scope& tableStorage() {
+    static Scope table;
+    return table;
+}
+
+std::unordered_set<std::string_view>& builtinNames() {
+    static std::unordered_set<std::string_view> names;
+    return names;
+}
+
+}  // namespace
+
+Scope& builtinTable() { return tableStorage(); }
+
+void sealBuiltinTable() {
+    auto& names = builtinNames();
+    names.clear();
+    tableStorage().forEach([&](const std::string& name, const ValueRef&) { names.insert(name); });
+}
+
+bool Scope::isBuiltinName(std::string_view name) { return builtinNames().count(name) != 0; }
+
+Scope::Map& Scope::mutableMap() {
+    if (!map_)
+        map_ = std::make_shared<Map>();
+    else if (map_.use_count() > 1)
+        map_ = std::make_shared<Map>(*map_);
+    return *map_;
+}
+
+ValueRef& Scope::lookupOrInsert(std::string_view name) {
+    if (map_) {
+        auto it = map_->find(name);
+        if (it != map_->end()) {
+            if (map_.use_count() == 1) return it->second;
+            return mutableMap().find(name)->second;
+        }
+    }
+    ValueRef initial;
+    if (builtins_) {
+        if (const ValueRef* builtin = builtinTable().findRef(name)) initial = *builtin;
+    }
+    if (isBuiltinName(name)) ++builtinNamed_;
+    auto [it, inserted] = mutableMap().emplace(std::string(name), std::move(initial));
+    return it->second;
+}
+
+const ValueRef* Scope::findRef(std::string_view name) const {
+    if (map_) {
+        auto it = map_->find(name);
+        if (it != map_->end()) return &it->second;
+    }
+    if (builtins_) return builtinTable().findRef(name);
+    return nullptr;
+}
+
+Value* Scope::find(std::string_view name) const {
+    const ValueRef* ref = findRef(name);
+    return ref ? ref->get() : nullptr;
+}
+
+bool Scope::contains(std::string_view name) const { return findRef(name) != nullptr; }
+
+void Scope::bind(std::string_view name, ValueRef ref) { lookupOrInsert(name) = std::move(ref); }
+
+void Scope::overlayBuiltins() {
+    if (builtinNamed_ != 0) {
+        Map& own = mutableMap();
+        for (auto it = own.begin(); it != own.end();) {
+            if (isBuiltinName(it->first))
+                it = own.erase(it);
+            else
+                ++it;
+        }
+        builtinNamed_ = 0;
+    }
+    builtins_ = true;
+}
+
+std::size_t Scope::size() const {
+    std::size_t own = map_ ? map_->size() : 0;
+    if (!builtins_) return own;
+    return own - builtinNamed_ + builtinTable().size();
+}
+
+void Scope::clear() {
+    map_.reset();
+    builtins_ = false;
+    builtinNamed_ = 0;
+}
+
+Scope mergeScopes(const Scope& primary, const Scope& secondary) {
+    if (primary.sameAs(secondary) || secondary.empty()) return primary;
+    if (primary.empty()) return secondary;
+    Scope result = primary;
+    secondary.forEachOwn([&](const std::string& name, const ValueRef& ref) {
+        if (!primary.contains(name)) result.bind(name, ref);
+    });
+    if (secondary.builtins_) result.builtins_ = true;
+    return result;
+}
+
+}  // namespace values

@@ -1,0 +1,113 @@
+// Scope: the ordered map from a name to a ValueRef, iterated in unsigned byte order of the
+// names. Copies are O(1) (copy-on-write); a copy shares the Values, never duplicates them.
+// Also owns the BuiltinTable, which a scope can carry as a shared bottom layer.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace values {
+
+struct Value;
+using ValueRef = std::shared_ptr<Value>;
+
+class Scope {
+public:
+    using Map = std::map<std::string, ValueRef, std::less<>>;
+
+    Scope() = default;
+
+    // The entry's slot, inserting an empty reference when the name is absent. The slot may be
+    // written to rebind the name; it stays valid until this scope is next changed.
+    ValueRef& lookupOrInsert(std::string_view name);
+
+    // The entry's reference without inserting: nullptr both for an absent name and for an
+    // entry holding an empty reference.
+    Value* find(std::string_view name) const;
+
+    // The entry's reference (possibly empty); nullptr when the name has no entry.
+    const ValueRef* findRef(std::string_view name) const;
+
+    bool contains(std::string_view name) const;
+
+    // Binds the name to `ref`, replacing an earlier binding of the name in this scope.
+    void bind(std::string_view name, ValueRef ref);
+
+    // Writes every BuiltinTable entry over this scope, replacing entries of the same names.
+    // The built-ins are kept as a shared layer, so this costs nothing per entry.
+    void overlayBuiltins();
+    bool hasBuiltins() const { return builtins_; }
+
+    // Calls f(name, ref) for every entry in name order, built-ins included.
+    template <class F>
+    void forEach(F&& f) const;
+
+    // Calls f(name, ref) for the entries of this scope's own map (the built-in layer excluded).
+    template <class F>
+    void forEachOwn(F&& f) const {
+        if (map_)
+            for (const auto& [name, ref] : *map_) f(name, ref);
+    }
+
+    std::size_t size() const;
+    bool empty() const { return size() == 0; }
+    void clear();
+
+    // True when both scopes are the same map with the same built-in layer (then a merge of
+    // the two is a copy of either).
+    bool sameAs(const Scope& other) const {
+        return map_ == other.map_ && builtins_ == other.builtins_;
+    }
+
+private:
+    friend Scope mergeScopes(const Scope& primary, const Scope& secondary);
+    Map& mutableMap();
+    static bool isBuiltinName(std::string_view name);
+
+    std::shared_ptr<Map> map_;
+    // Every BuiltinTable entry is visible beneath the entries of map_.
+    bool builtins_ = false;
+    // How many entries of map_ carry the name of a built-in.
+    std::size_t builtinNamed_ = 0;
+};
+
+// A new scope: every entry of primary, plus the entries of secondary whose names primary lacks.
+Scope mergeScopes(const Scope& primary, const Scope& secondary);
+
+// The global table of built-in functions and constants, filled once at start-up.
+Scope& builtinTable();
+
+// Must be called after the BuiltinTable has been filled and before any scope uses it.
+void sealBuiltinTable();
+
+template <class F>
+void Scope::forEach(F&& f) const {
+    const Map* own = map_.get();
+    if (!builtins_) {
+        if (own)
+            for (const auto& [name, ref] : *own) f(name, ref);
+        return;
+    }
+    const Map& table = *builtinTable().map_;
+    auto a = own ? own->begin() : table.end();
+    auto aEnd = own ? own->end() : table.end();
+    auto b = table.begin();
+    while (a != aEnd || b != table.end()) {
+        if (b == table.end() || (a != aEnd && a->first < b->first)) {
+            f(a->first, a->second);
+            ++a;
+        } else if (a == aEnd || b->first < a->first) {
+            f(b->first, b->second);
+            ++b;
+        } else {
+            f(a->first, a->second);
+            ++a;
+            ++b;
+        }
+    }
+}
+
+}  // namespace values

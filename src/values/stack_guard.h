@@ -1,0 +1,16 @@
+// Guards the native stack against runaway nesting: every recursive path of the interpreter
+// (blocks, calls, chains, text forms) calls checkStack(), which throws "recursion too deep"
+// well before the stack is exhausted.
+#pragma once
+
+#include <cstddef>
+
+namespace values {
+
+// Records the current stack position as the base of a stack of `size` bytes.
+void setStackLimit(std::size_t size);
+
+// Throws ZorvError("recursion too deep") when less than a safety margin of stack is left.
+void checkStack();
+
+}  // namespace values

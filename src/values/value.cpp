@@ -1,0 +1,111 @@
+#include "values/value.h"
+
+namespace values {
+
+const ElementList::Items ElementList::empty_;
+
+ElementList::Items& ElementList::mutate() {
+    if (!items_)
+        items_ = std::make_shared<Items>();
+    else if (items_.use_count() > 1)
+        items_ = std::make_shared<Items>(*items_);
+    return *items_;
+}
+
+namespace {
+std::vector<std::weak_ptr<Value>> abnormal;
+}  // namespace
+
+ValueRef makeRef(Value v) {
+    ValueRef ref = std::make_shared<Value>(std::move(v));
+    noteWritten(ref);
+    return ref;
+}
+
+void noteWritten(const ValueRef& v) {
+    if (v && !isNormal(*v)) abnormal.push_back(v);
+}
+
+bool abnormalPending() { return !abnormal.empty(); }
+
+void pruneAbnormal() {
+    std::erase_if(abnormal, [](const std::weak_ptr<Value>& w) {
+        ValueRef v = w.lock();
+        return !v || isNormal(*v);
+    });
+}
+
+Value makeString(std::string text) {
+    Value v;
+    v.kind = kinds::String;
+    v.text = std::move(text);
+    return v;
+}
+
+Value makeInteger(std::int64_t i) {
+    Value v;
+    v.kind = kinds::Integer;
+    v.intValue = i;
+    return v;
+}
+
+Value makeFloat(long double f) {
+    Value v;
+    v.kind = kinds::Float;
+    v.floatValue = f;
+    return v;
+}
+
+Value makeList() {
+    Value v;
+    v.kind = kinds::List;
+    return v;
+}
+
+Value makeScaffold() {
+    Value v;
+    v.kind = kinds::Scaffold;
+    v.cacheOwner = std::make_shared<SplitCacheRecord>();
+    return v;
+}
+
+bool isNumber(const Value& v) { return v.kind == kinds::Integer || v.kind == kinds::Float; }
+
+bool isNormal(const Value& v) {
+    const std::string& k = v.kind;
+    return (k == kinds::Bytes || v.bytes.empty()) &&
+           (k == kinds::String || k == kinds::Func || v.text.empty()) &&
+           (k == kinds::Integer || v.intValue == 0) && (k == kinds::Float || v.floatValue == 0) &&
+           (k == kinds::List || v.elements.empty()) &&
+           (k == kinds::Scaffold || v.attributes.empty());
+}
+
+void normalize(Value& v) {
+    const std::string& k = v.kind;
+    if (k != kinds::Bytes) v.bytes.clear();
+    if (k != kinds::String && k != kinds::Func) v.text.clear();
+    if (k != kinds::Integer) v.intValue = 0;
+    if (k != kinds::Float) v.floatValue = 0;
+    if (k != kinds::List) v.elements.clear();
+    if (k != kinds::Scaffold) v.attributes.clear();
+}
+
+void reset(Value& v) {
+    v.kind.clear();
+    v.text.clear();
+    v.intValue = 0;
+    v.floatValue = 0;
+    v.elements.clear();
+    v.attributes.clear();
+    v.bytes.clear();
+    v.argNames.clear();
+    v.hasSelf = false;
+    v.self.reset();
+    v.native = nullptr;
+    if (v.cacheOwner) {
+        v.cacheOwner->cacheLines.reset();
+        v.cacheOwner->cacheText.clear();
+    }
+}
+
+}  // namespace values
