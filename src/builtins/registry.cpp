@@ -35,6 +35,7 @@ void registerBuiltins() {
     if (!table.empty()) return;
     registerNatives(table, consoleBuiltins());
     registerNatives(table, codeBuiltins());
+    registerNatives(table, fileBuiltins());
     for (const ColourConstant& colour : kColours)
         table.bind(colour.name, std::make_shared<values::Value>(
                                     values::makeString("\x1b" + std::string(colour.sequence))));

@@ -1,0 +1,155 @@
+// The file-system built-ins: whole-file reads and writes in text and byte mode, directories,
+// path tests and the current directory. Directory operations report failures as errors that
+// name the operation, the system's reason and the path.
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+
+#include "builtins/args.h"
+#include "builtins/registry.h"
+#include "values/convert.h"
+#include "values/errors.h"
+
+namespace builtins {
+namespace {
+
+namespace fs = std::filesystem;
+
+[[noreturn]] void fail(const std::string& operation, const std::error_code& reason,
+                       const std::string& path) {
+    throw values::ZorvError(operation + ": " + reason.message() + " [" + path + "]");
+}
+
+values::Value truth(bool b) { return values::makeInteger(b ? 1 : 0); }
+
+values::Value readFile(values::Scope& args) {
+    std::ifstream in(argText(args, "arg0"), std::ios::binary);
+    std::string text;
+    std::string line;
+    while (in && std::getline(in, line)) {
+        text += line;
+        text += '\n';
+    }
+    if (!text.empty()) text.pop_back();
+    return values::makeString(std::move(text));
+}
+
+void writeWhole(const std::string& path, const std::string& content) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (out) out.write(content.data(), static_cast<std::streamsize>(content.size()));
+    if (out) out.close();
+    if (!out) {
+        int reason = errno;
+        throw values::ZorvError("cannot write file '" + path +
+                                "': " + (reason ? std::strerror(reason) : "write failed"));
+    }
+}
+
+values::Value writeFile(values::Scope& args) {
+    std::string path = argText(args, "arg0");
+    writeWhole(path, argText(args, "arg1"));
+    return nothing();
+}
+
+values::Value readBinaryFile(values::Scope& args) {
+    std::string path = argText(args, "arg0");
+    std::error_code ec;
+    auto size = fs::file_size(path, ec);
+    if (ec) fail("cannot get file size", ec, path);
+    values::Value result;
+    result.kind = values::kinds::Bytes;
+    values::checkTextSize(size);
+    result.bytes.assign(static_cast<std::size_t>(size), '\0');
+    std::ifstream in(path, std::ios::binary);
+    in.read(result.bytes.data(), static_cast<std::streamsize>(size));
+    result.bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return result;
+}
+
+values::Value writeBinaryFile(values::Scope& args) {
+    std::string path = argText(args, "arg0");
+    writeWhole(path, argBytes(args, "arg1"));
+    return nothing();
+}
+
+values::Value makeDirectory(values::Scope& args) {
+    std::string path = argText(args, "arg0");
+    std::error_code ec;
+    fs::create_directory(path, ec);
+    if (ec) fail("cannot create directory", ec, path);
+    return nothing();
+}
+
+values::Value removeAll(values::Scope& args) {
+    std::string path = argText(args, "arg0");
+    std::error_code ec;
+    fs::remove_all(path, ec);
+    if (ec) fail("cannot remove all", ec, path);
+    return nothing();
+}
+
+values::Value listDirectory(values::Scope& args) {
+    std::string path = argText(args, "arg0");
+    std::error_code ec;
+    fs::directory_iterator it(path, ec);
+    if (ec) fail("directory iterator cannot open directory", ec, path);
+    values::Value result = values::makeList();
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        result.elements.push_back(values::makeRef(values::makeString(it->path().filename().string())));
+    }
+    if (ec) fail("directory iterator cannot open directory", ec, path);
+    return result;
+}
+
+fs::file_status statusOf(const std::string& path) {
+    std::error_code ec;
+    fs::file_status status = fs::status(path, ec);
+    if (ec && status.type() != fs::file_type::not_found) fail("status", ec, path);
+    return status;
+}
+
+values::Value exists(values::Scope& args) {
+    return truth(fs::exists(statusOf(argText(args, "arg0"))));
+}
+
+values::Value isDirectory(values::Scope& args) {
+    return truth(fs::is_directory(statusOf(argText(args, "arg0"))));
+}
+
+values::Value changeDirectory(values::Scope& args) {
+    std::string path = argText(args, "arg0");
+    std::error_code ec;
+    fs::current_path(path, ec);
+    if (ec) fail("cannot set current path", ec, path);
+    return nothing();
+}
+
+values::Value whereAmI(values::Scope&) {
+    std::error_code ec;
+    fs::path here = fs::current_path(ec);
+    if (ec) fail("cannot get current path", ec, "");
+    return values::makeString(here.string());
+}
+
+constexpr BuiltinEntry kFiles[] = {
+    {"_readfile", readFile},
+    {"_writefile", writeFile},
+    {"_readbinfile", readBinaryFile},
+    {"_writebinfile", writeBinaryFile},
+    {"_mkdir", makeDirectory},
+    {"_rm", removeAll},
+    {"_listdir", listDirectory},
+    {"_exists", exists},
+    {"_cd", changeDirectory},
+    {"_isdir", isDirectory},
+    {"_whereami", whereAmI},
+};
+
+}  // namespace
+
+std::span<const BuiltinEntry> fileBuiltins() { return kFiles; }
+
+}  // namespace builtins
