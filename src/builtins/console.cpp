@@ -7,6 +7,7 @@
 #include <string>
 
 #include "builtins/args.h"
+#include "builtins/line_editor.h"
 #include "builtins/registry.h"
 #include "values/convert.h"
 #include "values/errors.h"
@@ -71,6 +72,11 @@ values::Value print(values::Scope& args) {
 values::Value input(values::Scope&) {
     values::consoleFlush();
     if (inputEnded) throw values::EndOfRun{0};
+    if (lineEditingAvailable()) {
+        std::optional<std::string> edited = readEditedLine();
+        if (!edited) inputEnded = true;
+        return values::makeString(edited.value_or(std::string()));
+    }
     std::string line;
     for (;;) {
         int c = standardInput().next();

@@ -121,6 +121,7 @@ Value instantiate(const Value& callee, Scope& calleeScope) {
 
 Value callValue(std::string_view callText, const ScopeView& scope) {
     values::checkStack();
+    values::CallDepth depth;
     if (callText.empty() || callText.front() != '$') return Value();
     CallParts parts = cutCall(callText);
     Value callee = evaluateChain(parts.callee, scope, true);

@@ -24,7 +24,7 @@ constexpr std::string_view kStartupScript =
 
 // The interpreter runs on a stack this large (reserved, not committed), so that deep recursion
 // in scripts ends with "recursion too deep" long after 100,000 nested calls.
-constexpr std::size_t kStackBytes = std::size_t{16} << 30;
+constexpr std::size_t kStackBytes = std::size_t{8} << 30;
 
 void reportError(const values::ZorvError& e) {
     values::consoleFlush();

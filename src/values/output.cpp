@@ -11,8 +11,28 @@ namespace {
 // Output waits here until a flush, or until this much has gathered.
 constexpr std::size_t kBufferLimit = 1 << 16;
 
+// Longest prompt kept for consoleTakePrompt; a longer current line is shown as it is.
+constexpr std::size_t kPromptLimit = 4096;
+
 std::string buffer;
 bool discarding = false;
+// The text since the last line break or carriage return, and how much of it is still buffered.
+std::string currentLine;
+bool currentLineTooLong = false;
+
+void trackCurrentLine(std::string_view text) {
+    std::size_t cut = text.find_last_of("\r\n");
+    if (cut != std::string_view::npos) {
+        currentLine.clear();
+        currentLineTooLong = false;
+        text.remove_prefix(cut + 1);
+    }
+    if (currentLine.size() + text.size() > kPromptLimit) {
+        currentLineTooLong = true;
+        return;
+    }
+    currentLine.append(text);
+}
 
 void writeAll(const char* data, std::size_t size) {
     while (size > 0) {
@@ -30,6 +50,7 @@ void writeAll(const char* data, std::size_t size) {
 
 void consoleWrite(std::string_view text) {
     if (discarding) return;
+    trackCurrentLine(text);
     buffer.append(text);
     if (buffer.size() >= kBufferLimit) consoleFlush();
 }
@@ -38,6 +59,21 @@ void consoleFlush() {
     if (buffer.empty()) return;
     writeAll(buffer.data(), buffer.size());
     buffer.clear();
+}
+
+std::string consoleTakePrompt() {
+    if (currentLineTooLong) {
+        consoleFlush();
+        return {};
+    }
+    std::size_t lineStart = buffer.find_last_of("\r\n");
+    std::size_t buffered = lineStart == std::string::npos ? buffer.size() : buffer.size() - lineStart - 1;
+    buffer.resize(buffer.size() - buffered);
+    if (buffered < currentLine.size()) buffer += '\r';
+    consoleFlush();
+    std::string prompt = std::move(currentLine);
+    currentLine.clear();
+    return prompt;
 }
 
 void consoleDiscard(bool discard) {

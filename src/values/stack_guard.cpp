@@ -23,6 +23,13 @@ void setStackLimit(std::size_t size) {
     stackFloor = size > here ? 0 : here - size + kStackMargin;
 }
 
+int CallDepth::depth_ = 0;
+
+CallDepth::CallDepth() {
+    if (depth_ >= kMaxCallDepth) throw ZorvError("recursion too deep");
+    ++depth_;
+}
+
 void checkStack() {
     if (stackFloor != 0 && currentPosition() < stackFloor) throw ZorvError("recursion too deep");
 }
