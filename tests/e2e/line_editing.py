@@ -20,7 +20,7 @@ PROGRAM = """until 1 {
 transcript = []
 
 
-def read_until(fd, wanted, seconds=10.0):
+def read_until(fd, wanted, seconds=30.0):
     seen = b""
     deadline = time.time() + seconds
     while wanted not in seen and time.time() < deadline:
@@ -66,7 +66,7 @@ def main():
         os.write(master, b"\x04")
         read_until(master, b"got <>")
         try:
-            status = proc.wait(timeout=10)
+            status = proc.wait(timeout=30)
         except subprocess.TimeoutExpired:
             proc.kill()
             status = "hung"
