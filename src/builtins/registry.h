@@ -22,5 +22,8 @@ std::span<const BuiltinEntry> consoleBuiltins();
 std::span<const BuiltinEntry> encodingBuiltins();
 std::span<const BuiltinEntry> fileBuiltins();
 std::span<const BuiltinEntry> codeBuiltins();
+std::span<const BuiltinEntry> typeBuiltins();
+std::span<const BuiltinEntry> attributeBuiltins();
+std::span<const BuiltinEntry> listCodecBuiltins();
 
 }  // namespace builtins
