@@ -144,7 +144,7 @@ TEST(SplitCached, AnUnclosedTextFailsEveryTime) {
 
 // A text past the cache's bound is split but not kept; smaller texts are still served.
 TEST(SplitCached, TextsBeyondTheBoundStillSplit) {
-    const std::string big(20u << 20, 'a');
+    const std::string big(9u << 20, 'a');
     parse::SharedLines first = parse::splitCached(big);
     ASSERT_EQ(first->size(), 1u);
     EXPECT_EQ((*first)[0][0].size(), big.size());
