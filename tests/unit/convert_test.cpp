@@ -1,5 +1,7 @@
 // Kind conversion (the whole matrix, the accessors), equals across kinds, makeRange, and the
 // text forms of lists and scaffolds.
+#include "values/convert.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "values/convert.h"
 #include "values/errors.h"
 #include "values/numbers.h"
 #include "values/text_form.h"
@@ -19,11 +20,19 @@ namespace {
 using values::Value;
 using values::ValueRef;
 
-Value dummyNative(values::Scope&) { return Value(); }
+Value dummyNative(values::Scope&) {
+    return Value();
+}
 
-Value str(const std::string& text) { return values::makeString(text); }
-Value integer(std::int64_t i) { return values::makeInteger(i); }
-Value flt(long double f) { return values::makeFloat(f); }
+Value str(const std::string& text) {
+    return values::makeString(text);
+}
+Value integer(std::int64_t i) {
+    return values::makeInteger(i);
+}
+Value flt(long double f) {
+    return values::makeFloat(f);
+}
 
 Value list(std::initializer_list<Value> items) {
     Value v = values::makeList();
@@ -205,7 +214,8 @@ TEST(Convert, FloatToIntegerTruncatesWithin32Bits) {
         {-inf, -2147483648LL},
         {std::numeric_limits<long double>::quiet_NaN(), -2147483648LL},
     };
-    for (const auto& [f, i] : table) EXPECT_EQ(values::toInteger(flt(f)), i) << static_cast<double>(f);
+    for (const auto& [f, i] : table)
+        EXPECT_EQ(values::toInteger(flt(f)), i) << static_cast<double>(f);
 }
 
 TEST(Convert, ToFloat) {
@@ -257,9 +267,9 @@ TEST(Convert, TargetsThatConvertNothingGiveAnUnchangedCopy) {
     func1.argNames = {"a"};
     func1.hasSelf = true;
     func1.self = values::makeRef(scaffold({}));
-    const Value sources[] = {integer(5), str("x"), list({integer(1)}), func1, bytes("b"),
-                             cfunc(),    intKind(3), scaffold({{"o", str("{}")}}), Value(),
-                             ofKind("")};
+    const Value sources[] = {
+        integer(5), str("x"),   list({integer(1)}),           func1,   bytes("b"),
+        cfunc(),    intKind(3), scaffold({{"o", str("{}")}}), Value(), ofKind("")};
     for (const char* target :
          {"list", "scaffold", "cfunc", "int", "unspecified", "nonsense", "", "String", "string "}) {
         for (const Value& source : sources) {
@@ -267,7 +277,8 @@ TEST(Convert, TargetsThatConvertNothingGiveAnUnchangedCopy) {
             expectSameFields(values::convert(source, target), source);
         }
     }
-    for (const Value& source : sources) expectSameFields(values::convert(source, source.kind), source);
+    for (const Value& source : sources)
+        expectSameFields(values::convert(source, source.kind), source);
 }
 
 TEST(Convert, CarriesEveryOtherFieldAndLeavesTheSourceAlone) {
@@ -288,9 +299,9 @@ TEST(Convert, CarriesEveryOtherFieldAndLeavesTheSourceAlone) {
         const char* kind;
         const char* text;  // the text the result holds
     };
-    for (const Case& row : {Case{"string", "string", "[1, \"a\"]"}, Case{"func", "string", "[1 ,a]"},
-                            Case{"integer", "integer", "old"}, Case{"float", "float", "old"},
-                            Case{"bytes", "bytes", "old"}}) {
+    for (const Case& row : {Case{"string", "string", "[1, \"a\"]"},
+                            Case{"func", "string", "[1 ,a]"}, Case{"integer", "integer", "old"},
+                            Case{"float", "float", "old"}, Case{"bytes", "bytes", "old"}}) {
         SCOPED_TRACE(row.target);
         Value out = values::convert(source, row.target);
         expectSameFields(source, saved);
@@ -353,8 +364,8 @@ TEST(Equals, AcrossKinds) {
         {"texts differ", str("1"), str("1.0"), false},
         {"same texts", str("a b"), str("a b"), true},
         {"nan", flt(nan), flt(nan), false},
-        {"lists with the same elements", list({integer(1), str("a")}),
-         list({integer(1), str("a")}), true},
+        {"lists with the same elements", list({integer(1), str("a")}), list({integer(1), str("a")}),
+         true},
         {"list and its text form", list({integer(1), str("a")}), str("[1, \"a\"]"), true},
         {"lists differ", list({integer(1)}), list({str("1")}), false},
         {"func and its text", func("{ x }"), str("{ x }"), true},

@@ -1,5 +1,7 @@
 // Number literals, the integer and float parsers with their "stoi" and "stold" failures, and
 // the number texts: integerText, floatText (%.20Lg), fixedFloatText (%Lf), repeatText.
+#include "values/numbers.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 #include <string>
 
 #include "values/errors.h"
-#include "values/numbers.h"
 
 namespace {
 
@@ -26,10 +27,10 @@ std::string errorOf(F&& f) {
 
 TEST(Numbers, IntegerLiteralIsAnOptionalMinusAndDigitsOnly) {
     const std::pair<const char*, bool> table[] = {
-        {"0", true},    {"-0", true},  {"123", true},  {"007", true}, {"-5", true},
-        {"-", false},   {"", false},   {"+1", false},  {"1-", false}, {" 1", false},
-        {"--5", false}, {"5a", false}, {"1e3", false}, {"1 ", false}, {"1.0", false},
-        {"\xd9\xa3", false},
+        {"0", true},    {"-0", true},  {"123", true},  {"007", true},
+        {"-5", true},   {"-", false},  {"", false},    {"+1", false},
+        {"1-", false},  {" 1", false}, {"--5", false}, {"5a", false},
+        {"1e3", false}, {"1 ", false}, {"1.0", false}, {"\xd9\xa3", false},
     };
     for (const auto& [token, literal] : table)
         EXPECT_EQ(values::isIntegerLiteral(token), literal) << '"' << token << '"';
@@ -53,8 +54,8 @@ TEST(Numbers, ParseIntegerReadsLikeStrtolWithin32Bits) {
 }
 
 TEST(Numbers, ParseIntegerFailsWithStoi) {
-    for (const char* text : {"2147483648", "-2147483649", "99999999999999999999999", "x1", "",
-                             "-", "+", " ", "- 5", "+-5", "x10", "\xef\xbc\x91"}) {
+    for (const char* text : {"2147483648", "-2147483649", "99999999999999999999999", "x1", "", "-",
+                             "+", " ", "- 5", "+-5", "x10", "\xef\xbc\x91"}) {
         EXPECT_EQ(errorOf([&] { values::parseInteger(text); }), "stoi") << '"' << text << '"';
     }
     EXPECT_EQ(values::parseInteger("0x10"), 0);
@@ -62,9 +63,9 @@ TEST(Numbers, ParseIntegerFailsWithStoi) {
 
 TEST(Numbers, ParseFloatReadsLikeStrtold) {
     const std::pair<const char*, long double> table[] = {
-        {"1.5abc", 1.5L},  {"  -2.5e3", -2500.0L}, {".5", 0.5L},        {"5.", 5.0L},
-        {"0x1p3", 8.0L},   {"0x1.8p1", 3.0L},      {"0X10", 16.0L},     {"1e-3", 1e-3L},
-        {"+7", 7.0L},      {"1e4932", 1e4932L},    {"3.7.1", 3.7L},     {"12e", 12.0L},
+        {"1.5abc", 1.5L}, {"  -2.5e3", -2500.0L}, {".5", 0.5L},    {"5.", 5.0L},
+        {"0x1p3", 8.0L},  {"0x1.8p1", 3.0L},      {"0X10", 16.0L}, {"1e-3", 1e-3L},
+        {"+7", 7.0L},     {"1e4932", 1e4932L},    {"3.7.1", 3.7L}, {"12e", 12.0L},
     };
     for (const auto& [text, value] : table) EXPECT_EQ(values::parseFloat(text), value) << text;
 
@@ -122,12 +123,9 @@ TEST(Numbers, FloatTextIsTwentySignificantDigits) {
 
 TEST(Numbers, FixedFloatTextHasSixDecimals) {
     const std::pair<long double, const char*> table[] = {
-        {1.5L, "1.500000"},
-        {0.5L, "0.500000"},
-        {-2.25L, "-2.250000"},
-        {1e20L, "100000000000000000000.000000"},
-        {1e-7L, "0.000000"},
-        {std::numeric_limits<long double>::infinity(), "inf"},
+        {1.5L, "1.500000"},    {0.5L, "0.500000"},
+        {-2.25L, "-2.250000"}, {1e20L, "100000000000000000000.000000"},
+        {1e-7L, "0.000000"},   {std::numeric_limits<long double>::infinity(), "inf"},
     };
     for (const auto& [value, text] : table)
         EXPECT_EQ(values::fixedFloatText(value), text) << static_cast<double>(value);

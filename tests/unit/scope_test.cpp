@@ -23,11 +23,14 @@ using Plain = std::map<std::string, const Value*>;
 
 Listing listing(const Scope& s) {
     Listing out;
-    s.forEach([&](const std::string& name, const ValueRef& ref) { out.emplace_back(name, ref.get()); });
+    s.forEach(
+        [&](const std::string& name, const ValueRef& ref) { out.emplace_back(name, ref.get()); });
     return out;
 }
 
-Listing listing(const Plain& model) { return Listing(model.begin(), model.end()); }
+Listing listing(const Plain& model) {
+    return Listing(model.begin(), model.end());
+}
 
 std::vector<std::string> names(const Scope& s) {
     std::vector<std::string> out;
@@ -35,7 +38,9 @@ std::vector<std::string> names(const Scope& s) {
     return out;
 }
 
-ValueRef integer(std::int64_t i) { return values::makeRef(values::makeInteger(i)); }
+ValueRef integer(std::int64_t i) {
+    return values::makeRef(values::makeInteger(i));
+}
 
 void expectMatches(const Scope& s, const Plain& model) {
     EXPECT_EQ(listing(s), listing(model));
@@ -139,12 +144,15 @@ TEST(MergeScopes, PrimaryWinsAndTheResultSharesTheValues) {
         Plain merged;
     };
     const Case table[] = {
-        {"overlap", {{"x", x1.get()}}, {{"x", x2.get()}, {"y", y.get()}},
+        {"overlap",
+         {{"x", x1.get()}},
+         {{"x", x2.get()}, {"y", y.get()}},
          {{"x", x1.get()}, {"y", y.get()}}},
-        {"empty secondary", {{"x", x1.get()}, {"z", z.get()}}, {},
+        {"empty secondary",
+         {{"x", x1.get()}, {"z", z.get()}},
+         {},
          {{"x", x1.get()}, {"z", z.get()}}},
-        {"empty primary", {}, {{"x", x2.get()}, {"y", y.get()}},
-         {{"x", x2.get()}, {"y", y.get()}}},
+        {"empty primary", {}, {{"x", x2.get()}, {"y", y.get()}}, {{"x", x2.get()}, {"y", y.get()}}},
         {"both empty", {}, {}, {}},
         {"empty reference", {{"x", nullptr}}, {{"x", x2.get()}}, {{"x", nullptr}}},
     };
@@ -188,7 +196,7 @@ TEST(BuiltinLayerAlone, ListsExactlyTheTable) {
 }
 
 class BuiltinLayer : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { builtins::registerBuiltins(); }
 
     // What a plain scope holds after every BuiltinTable entry was written over it.
@@ -276,12 +284,16 @@ TEST_F(BuiltinLayer, MergeWithTheLayerOnEitherSideMatchesThePlainMerge) {
     };
     const Case table[] = {
         {"layer in secondary, built-in name bound in both",
-         {{{"print", p}, {"x", x}}, false, {}}, {{{"y", y}}, true, {{"print", q}}}},
+         {{{"print", p}, {"x", x}}, false, {}},
+         {{{"y", y}}, true, {{"print", q}}}},
         {"layer in secondary, built-in name rebound there",
-         {{{"x", x}}, false, {}}, {{{"y", y}}, true, {{"print", q}}}},
+         {{{"x", x}}, false, {}},
+         {{{"y", y}}, true, {{"print", q}}}},
         {"layer in primary, built-in name bound in secondary",
-         {{{"x", x}}, true, {}}, {{{"print", q}, {"y", y}}, false, {}}},
-        {"layer on both sides", {{{"x", x}}, true, {{"print", p}}},
+         {{{"x", x}}, true, {}},
+         {{{"print", q}, {"y", y}}, false, {}}},
+        {"layer on both sides",
+         {{{"x", x}}, true, {{"print", p}}},
          {{{"x", y}, {"y", y}}, true, {{"__RED", q}}}},
     };
     auto build = [](const Side& side, Plain& model) {

@@ -16,7 +16,9 @@ namespace {
 using values::Value;
 using values::ValueRef;
 
-Value dummyNative(values::Scope&) { return Value(); }
+Value dummyNative(values::Scope&) {
+    return Value();
+}
 
 const std::vector<std::string> kAllKinds = {"unspecified", "string", "integer", "float",
                                             "list",        "func",   "cfunc",   "bytes",
@@ -38,8 +40,8 @@ Value everyPayload(const std::string& kind) {
     v.native = dummyNative;
     v.cacheOwner = std::make_shared<values::SplitCacheRecord>();
     v.cacheOwner->cacheText = "x = 1";
-    v.cacheOwner->cacheLines = std::make_shared<const parse::LineList>(
-        parse::LineList{{"x", "=", "1"}});
+    v.cacheOwner->cacheLines =
+        std::make_shared<const parse::LineList>(parse::LineList{{"x", "=", "1"}});
     return v;
 }
 
@@ -208,7 +210,8 @@ TEST(Value, IsNormalExactlyWhenNormalizeChangesNothing) {
         {"func", 1e-30L, false},
     };
     for (const Case& row : table) {
-        SCOPED_TRACE(std::string(row.kind) + " " + std::to_string(static_cast<double>(row.floatValue)));
+        SCOPED_TRACE(std::string(row.kind) + " " +
+                     std::to_string(static_cast<double>(row.floatValue)));
         Value v;
         v.kind = row.kind;
         v.floatValue = row.floatValue;
