@@ -21,7 +21,8 @@ public:
     Scope() = default;
 
     // The entry's slot, inserting an empty reference when the name is absent. The slot may be
-    // written to rebind the name; it stays valid until this scope is next changed.
+    // written to rebind the name; it stays valid until this scope is next changed. Write it
+    // before copying the scope: a copy made meanwhile shares the slot until either changes.
     ValueRef& lookupOrInsert(std::string_view name);
 
     // The entry's reference without inserting: nullptr both for an absent name and for an
