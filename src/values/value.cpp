@@ -1,5 +1,7 @@
 #include "values/value.h"
 
+#include <cmath>
+
 namespace values {
 
 const ElementList::Items ElementList::empty_;
@@ -73,9 +75,11 @@ bool isNumber(const Value& v) { return v.kind == kinds::Integer || v.kind == kin
 
 bool isNormal(const Value& v) {
     const std::string& k = v.kind;
+    // normalize turns a -0 float payload into +0, so only +0 is left as it is.
+    bool floatCleared = v.floatValue == 0 && !std::signbit(v.floatValue);
     return (k == kinds::Bytes || v.bytes.empty()) &&
            (k == kinds::String || k == kinds::Func || v.text.empty()) &&
-           (k == kinds::Integer || v.intValue == 0) && (k == kinds::Float || v.floatValue == 0) &&
+           (k == kinds::Integer || v.intValue == 0) && (k == kinds::Float || floatCleared) &&
            (k == kinds::List || v.elements.empty()) &&
            (k == kinds::Scaffold || v.attributes.empty());
 }

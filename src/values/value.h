@@ -45,7 +45,8 @@ public:
 
     void push_back(ValueRef ref) { mutate().push_back(std::move(ref)); }
     void clear() { items_.reset(); }
-    // The array for changing; detaches it from every copy first.
+    // The array for changing; detaches it from every copy first. Like a Scope slot, the
+    // reference is this list's alone only until the list is copied again.
     Items& mutate();
 
 private:
