@@ -1,5 +1,7 @@
 #include "values/value.h"
 
+#include <utility>
+
 #include <cmath>
 
 namespace values {
@@ -15,7 +17,7 @@ ElementList::Items& ElementList::mutate() {
 }
 
 namespace {
-std::vector<std::weak_ptr<Value>> abnormal;
+WrittenValues* activeWritten = nullptr;
 }  // namespace
 
 ValueRef makeRef(Value v) {
@@ -24,17 +26,10 @@ ValueRef makeRef(Value v) {
     return ref;
 }
 
+WrittenValues* setWrittenValues(WrittenValues* list) { return std::exchange(activeWritten, list); }
+
 void noteWritten(const ValueRef& v) {
-    if (v && !isNormal(*v)) abnormal.push_back(v);
-}
-
-bool abnormalPending() { return !abnormal.empty(); }
-
-void pruneAbnormal() {
-    std::erase_if(abnormal, [](const std::weak_ptr<Value>& w) {
-        ValueRef v = w.lock();
-        return !v || isNormal(*v);
-    });
+    if (activeWritten && v && !isNormal(*v)) activeWritten->push_back(v);
 }
 
 Value makeString(std::string text) {

@@ -107,12 +107,14 @@ bool isNormal(const Value& v);
 void reset(Value& v);
 
 // Values that normalize would change are remembered when they are made shared (makeRef) or
-// written in place, so that the executor normalizes a block's variables only when one may
-// need it. noteWritten records v when it is not normal.
+// written in place, in the list the running block keeps, so that the executor normalizes a
+// block's variables only when one may need it.
+using WrittenValues = std::vector<std::weak_ptr<Value>>;
+
+// Makes `list` the place noteWritten records into (nullptr: nowhere); returns the previous one.
+WrittenValues* setWrittenValues(WrittenValues* list);
+
+// Records v in the active list when it is not normal.
 void noteWritten(const ValueRef& v);
-// True while some remembered Value may still need normalizing.
-bool abnormalPending();
-// Forgets the remembered Values that are normal again or gone.
-void pruneAbnormal();
 
 }  // namespace values

@@ -225,31 +225,29 @@ TEST(Value, IsNormalExactlyWhenNormalizeChangesNothing) {
     }
 }
 
-TEST(Value, AbnormalValuesAreRememberedUntilNormalized) {
-    values::pruneAbnormal();
-    ASSERT_FALSE(values::abnormalPending());
+TEST(Value, OnlyValuesNeedingNormalizeAreRecorded) {
+    values::WrittenValues written;
+    values::WrittenValues* previous = values::setWrittenValues(&written);
 
     ValueRef normal = values::makeRef(values::makeInteger(3));
     values::noteWritten(normal);
-    EXPECT_FALSE(values::abnormalPending());
+    EXPECT_TRUE(written.empty());
 
     Value negativeZero;
     negativeZero.kind = "bytes";
     negativeZero.floatValue = -0.0L;
     ValueRef ref = values::makeRef(negativeZero);
-    EXPECT_TRUE(values::abnormalPending());
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0].lock(), ref);
 
-    values::pruneAbnormal();
-    EXPECT_TRUE(values::abnormalPending());
     values::normalize(*ref);
-    values::pruneAbnormal();
-    EXPECT_FALSE(values::abnormalPending());
+    values::noteWritten(ref);
+    EXPECT_EQ(written.size(), 1u);
 
-    ref = values::makeRef(everyPayload("string"));
-    EXPECT_TRUE(values::abnormalPending());
-    ref.reset();
-    values::pruneAbnormal();
-    EXPECT_FALSE(values::abnormalPending());
+    values::setWrittenValues(nullptr);
+    values::makeRef(everyPayload("string"));
+    EXPECT_EQ(written.size(), 1u);
+    values::setWrittenValues(previous);
 }
 
 TEST(Value, ResetEmptiesEverythingButKeepsTheCacheRecord) {
