@@ -36,6 +36,9 @@ void registerBuiltins() {
     registerNatives(table, consoleBuiltins());
     registerNatives(table, codeBuiltins());
     registerNatives(table, fileBuiltins());
+#ifdef ZORV_WINDOW
+    registerNatives(table, windowBuiltins());
+#endif
     for (const ColourConstant& colour : kColours)
         table.bind(colour.name, std::make_shared<values::Value>(
                                     values::makeString("\x1b" + std::string(colour.sequence))));

@@ -22,5 +22,7 @@ std::span<const BuiltinEntry> consoleBuiltins();
 std::span<const BuiltinEntry> encodingBuiltins();
 std::span<const BuiltinEntry> fileBuiltins();
 std::span<const BuiltinEntry> codeBuiltins();
+// Present only in a build with the pixel window (ZORV_WINDOW).
+std::span<const BuiltinEntry> windowBuiltins();
 
 }  // namespace builtins
