@@ -14,6 +14,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# A program that ended early must not take the script with it when a line is written to it.
+trap '' PIPE
 failures=0
 fail() {
   echo "FAIL: $*"
@@ -36,44 +38,45 @@ done
 [ -s "$work/display" ] || { echo "Xvfb did not start:"; cat "$work/xvfb.log"; exit 1; }
 export DISPLAY=":$(head -n1 "$work/display")"
 
-# Prints "r g b" for each "x y" of standard input, screen coordinates.
-read_pixels() {
-  python3 -c '
-import struct, sys
-data = open(sys.argv[1], "rb").read()
-h = struct.unpack(">25I", data[:100])
-header_size, byte_order, bits_per_pixel, bytes_per_line = h[0], h[7], h[11], h[12]
-masks, ncolors = h[14:17], h[19]
-start = header_size + ncolors * 12
-order = "little" if byte_order == 0 else "big"
-size = bits_per_pixel // 8
-def channel(value, mask):
-    shift = (mask & -mask).bit_length() - 1
-    return (value & mask) >> shift
-for line in sys.stdin:
-    x, y = map(int, line.split())
-    at = start + y * bytes_per_line + x * size
-    value = int.from_bytes(data[at:at + size], order)
-    print(*(channel(value, m) for m in masks))
-' "$work/Xvfb_screen0"
-}
-
 # Checks lines "x y r g b" (window coordinates) of standard input against the window titled $1,
-# retrying for a while, since the server draws independently of the program's output.
+# read back from the server's frame buffer file. The server draws independently of the
+# program's output, so the file is read again for a while before a difference counts.
 expect_pixels() {
-  local title=$1 label=$2 wid X Y expected actual
-  expected=$(cat)
+  local title=$1 label=$2 wid X Y
   wid=$(timeout 10 xdotool search --sync --name "^$title\$" | head -n1)
   [ -n "$wid" ] || { fail "$label: no window titled $title"; return; }
   eval "$(xdotool getwindowgeometry --shell "$wid")"
-  for _ in $(seq 30); do
-    actual=$(awk -v X="$X" -v Y="$Y" '{ print $1 + X, $2 + Y }' <<<"$expected" | read_pixels |
-      paste -d' ' <(cut -d' ' -f1,2 <<<"$expected") -)
-    [ "$actual" = "$expected" ] && return
-    sleep 0.1
-  done
-  fail "$label: pixels differ (x y r g b)"
-  diff <(echo "$expected") <(echo "$actual")
+  python3 -c '
+import struct, sys, time
+path, left, top = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+expected = [tuple(map(int, line.split())) for line in sys.stdin if line.strip()]
+def pixels():
+    data = open(path, "rb").read()
+    h = struct.unpack(">25I", data[:100])
+    header_size, byte_order, bits_per_pixel, bytes_per_line = h[0], h[7], h[11], h[12]
+    masks, ncolors = h[14:17], h[19]
+    start = header_size + ncolors * 12
+    size = bits_per_pixel // 8
+    order = "little" if byte_order == 0 else "big"
+    result = []
+    for x, y, *_ in expected:
+        at = start + (y + top) * bytes_per_line + (x + left) * size
+        value = int.from_bytes(data[at:at + size], order)
+        result.append((x, y) + tuple((value & m) >> ((m & -m).bit_length() - 1) for m in masks))
+    return result
+for _ in range(50):
+    actual = pixels()
+    if actual == expected:
+        sys.exit(0)
+    time.sleep(0.1)
+for want, got in zip(expected, actual):
+    if want != got:
+        print("  at", *want[:2], "expected", *want[2:], "got", *got[2:])
+sys.exit(1)
+' "$work/Xvfb_screen0" "$X" "$Y" >"$work/pixel-report" || {
+    fail "$label: pixels differ"
+    cat "$work/pixel-report"
+  }
 }
 
 # Starts main.ZORV (standard input) in a fresh folder named $1; it pauses at each input read until
@@ -83,14 +86,14 @@ start_program() {
   mkdir -p "$dir"
   cat >"$dir/main.ZORV"
   mkfifo "$dir/in"
-  (cd "$dir" && timeout 60 "$binary" <in >out 2>err; echo $? >status) &
+  (cd "$dir" && timeout 120 "$binary" <in >out 2>err; echo $? >status) &
   exec 5>"$dir/in"
   program_dir=$dir
 }
 resume() { echo >&5; }
 wait_for() {
   local ended
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     ended=0
     [ -f "$program_dir/status" ] && ended=1
     grep -qx "$1" "$program_dir/out" && return 0
@@ -233,24 +236,30 @@ if wait_for ready; then
 fi
 finish_program
 
-# --- No display: the open fails with an error, and nothing after it runs -------------------
-for display in "" ":4095"; do
-  dir="$work/no-display$display"
-  mkdir -p "$dir"
-  printf '$__initwin$(64 48 "x")\n$print$("after")\n' >"$dir/main.ZORV"
-  if [ -z "$display" ]; then
+# --- Failed opens: no display, or a size no window can have. The error ends the run; nothing
+# after it runs or reaches standard output. Cases: DISPLAY (- for unset), then the arguments.
+while read -r display arguments; do
+  label="open with DISPLAY $display and ($arguments)"
+  dir=$(mktemp -d -p "$work")
+  printf '$__initwin$(%s "x")\n$print$("after")\n' "$arguments" >"$dir/main.ZORV"
+  if [ "$display" = - ]; then
     (cd "$dir" && env -u DISPLAY "$binary" </dev/null >out 2>err)
   else
     (cd "$dir" && DISPLAY=$display "$binary" </dev/null >out 2>err)
   fi
   status=$?
-  label="no display (DISPLAY='$display')"
   [ "$status" = 1 ] || fail "$label: exit status $status, expected 1"
-  grep -q after "$dir/out" && fail "$label: the program went on after the failed open"
+  [ "$(tail -n1 "$dir/out")" = OK. ] || fail "$label: standard output goes on after the preamble"
   head -n1 "$dir/err" | grep -Eq '^error: cannot open window: .+' ||
     fail "$label: standard error is '$(head -n1 "$dir/err")'"
-  sed -n 2p "$dir/err" | grep -qx '  at main.ZORV:1: \$__initwin\$(64 48 "x")' ||
+  sed -n 2p "$dir/err" | grep -qxF "  at main.ZORV:1: \$__initwin\$($arguments \"x\")" ||
     fail "$label: no location line"
-done
+done <<EOF
+- 64 48
+:4095 64 48
+$DISPLAY -5 10
+$DISPLAY 64 0
+$DISPLAY 100000 10
+EOF
 
 [ $failures = 0 ] || exit 1

@@ -95,6 +95,9 @@ void prepareDrawing() {
 
 void openWindow(int width, int height, const std::string& title) {
     if (state.handle) return;
+    if (width <= 0 || height <= 0)
+        failToOpen("invalid window size " + std::to_string(width) + " by " +
+                   std::to_string(height));
     if (!glfwInit()) failToOpen(glfwReason());
     glfwDefaultWindowHints();
     glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
@@ -104,24 +107,25 @@ void openWindow(int width, int height, const std::string& title) {
         glfwTerminate();
         failToOpen(reason);
     }
+    auto discard = [handle] {
+        glfwDestroyWindow(handle);
+        glfwTerminate();
+    };
     glfwMakeContextCurrent(handle);
     GLint largest = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
     if (width > largest || height > largest) {
-        glfwDestroyWindow(handle);
-        glfwTerminate();
+        discard();
         failToOpen("a window of " + std::to_string(width) + " by " + std::to_string(height) +
                    " pixels is larger than " + std::to_string(largest) + " by " +
                    std::to_string(largest));
     }
     std::vector<std::uint8_t> image;
     try {
-        image.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
-                         kBytesPerPixel,
-                     0);
+        image.assign(
+            static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * kBytesPerPixel, 0);
     } catch (...) {
-        glfwDestroyWindow(handle);
-        glfwTerminate();
+        discard();
         throw;
     }
     for (std::size_t i = kBytesPerPixel - 1; i < image.size(); i += kBytesPerPixel) image[i] = 255;
