@@ -39,6 +39,9 @@ void registerBuiltins() {
     registerNatives(table, typeBuiltins());
     registerNatives(table, attributeBuiltins());
     registerNatives(table, listCodecBuiltins());
+#ifdef ZORV_WINDOW
+    registerNatives(table, windowBuiltins());
+#endif
     for (const ColourConstant& colour : kColours)
         table.bind(colour.name, std::make_shared<values::Value>(
                                     values::makeString("\x1b" + std::string(colour.sequence))));

@@ -25,5 +25,7 @@ std::span<const BuiltinEntry> codeBuiltins();
 std::span<const BuiltinEntry> typeBuiltins();
 std::span<const BuiltinEntry> attributeBuiltins();
 std::span<const BuiltinEntry> listCodecBuiltins();
+// Present only in a build with the pixel window (ZORV_WINDOW).
+std::span<const BuiltinEntry> windowBuiltins();
 
 }  // namespace builtins
