@@ -35,6 +35,8 @@ void registerBuiltins() {
     if (!table.empty()) return;
     registerNatives(table, consoleBuiltins());
     registerNatives(table, codeBuiltins());
+    registerNatives(table, encodingBuiltins());
+    registerNatives(table, lz77Builtins());
     registerNatives(table, fileBuiltins());
     registerNatives(table, typeBuiltins());
     registerNatives(table, attributeBuiltins());

@@ -20,6 +20,7 @@ void registerBuiltins();
 // The tables of the groups, one per file.
 std::span<const BuiltinEntry> consoleBuiltins();
 std::span<const BuiltinEntry> encodingBuiltins();
+std::span<const BuiltinEntry> lz77Builtins();
 std::span<const BuiltinEntry> fileBuiltins();
 std::span<const BuiltinEntry> codeBuiltins();
 std::span<const BuiltinEntry> typeBuiltins();
