@@ -1,5 +1,6 @@
 #include "exec/run_block.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -58,6 +59,15 @@ std::string shownStatement(const Statement& s) {
     return text;
 }
 
+// The line feeds inside the tokens of one statement: a block, group or string that spans
+// lines keeps them, so the next statement starts that many lines further down.
+int innerLineFeeds(const parse::TokenLine& line) {
+    int count = 0;
+    for (const std::string& token : line)
+        count += static_cast<int>(std::count(token.begin(), token.end(), '\n'));
+    return count;
+}
+
 void normalizeView(Frame& f) {
     auto normalizeEntry = [](const std::string&, const values::ValueRef& ref) {
         if (ref && !values::isNormal(*ref)) values::normalize(*ref);
@@ -103,14 +113,17 @@ BlockResult runBlock(const parse::LineList& lines, values::Scope* outerScope,
     } restore{caller};
 
     Statement s;
+    int nextLine = place.firstLine;
     for (std::size_t i = 0; i < lines.size() && !f.isEnded(); ++i) {
+        const int line = nextLine;
+        nextLine += 1 + innerLineFeeds(lines[i]);
         if (values::abnormalPending()) normalizeView(f);
         s.tokens.clear();
         s.first = 0;
         for (const std::string& token : lines[i])
             if (!token.empty()) s.tokens.push_back(&token);
         if (s.tokens.empty()) continue;
-        f.line = place.firstLine + static_cast<int>(i);
+        f.line = line;
         try {
             runStatement(f, s);
         } catch (values::ZorvError& e) {
