@@ -5,6 +5,7 @@
 #include "exec/run_block.h"
 #include "parse/split.h"
 #include "values/convert.h"
+#include "values/errors.h"
 #include "values/stack_guard.h"
 
 namespace eval {
@@ -14,6 +15,24 @@ using values::Value;
 using values::ValueRef;
 
 namespace {
+
+// Calls nested deeper than this end the run with "recursion too deep". At least 100,000 nested
+// calls of user functions must work; the limit stops a runaway recursion while the memory its
+// frames hold is still modest (a few kilobytes of stack per level).
+constexpr int kMaxCallDepth = 200000;
+
+int callDepth = 0;
+
+// Counts one call level for as long as the call runs.
+struct CallLevel {
+    CallLevel() {
+        if (callDepth >= kMaxCallDepth) throw values::ZorvError("recursion too deep");
+        ++callDepth;
+    }
+    ~CallLevel() { --callDepth; }
+    CallLevel(const CallLevel&) = delete;
+    CallLevel& operator=(const CallLevel&) = delete;
+};
 
 struct CallParts {
     std::string callee;
@@ -122,6 +141,7 @@ Value instantiate(const Value& callee, Scope& calleeScope) {
 Value callValue(std::string_view callText, const ScopeView& scope) {
     values::checkStack();
     if (callText.empty() || callText.front() != '$') return Value();
+    CallLevel level;
     CallParts parts = cutCall(callText);
     Value callee = evaluateChain(parts.callee, scope, true);
     Scope calleeScope = buildCalleeScope(parts, callee, scope);

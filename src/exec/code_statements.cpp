@@ -6,10 +6,29 @@
 #include "exec/frame.h"
 #include "parse/split.h"
 #include "values/convert.h"
+#include "values/errors.h"
 #include "values/output.h"
 
 namespace exec {
 namespace {
+
+// exec and also texts nested deeper than this end the run with "recursion too deep" (a file
+// that runs itself with also, a text that runs itself with exec), long before their frames
+// exhaust memory. As deep as the nesting of calls may go, so a function using exec can recurse.
+constexpr int kMaxCodeDepth = 200000;
+
+int codeDepth = 0;
+
+// Counts one nested exec or also text for as long as it runs.
+struct CodeLevel {
+    CodeLevel() {
+        if (codeDepth >= kMaxCodeDepth) throw values::ZorvError("recursion too deep");
+        ++codeDepth;
+    }
+    ~CodeLevel() { --codeDepth; }
+    CodeLevel(const CodeLevel&) = delete;
+    CodeLevel& operator=(const CodeLevel&) = delete;
+};
 
 bool entryExists(const std::string& path) {
     struct stat info;
@@ -35,6 +54,7 @@ std::string readProgram(const std::string& path) {
 }
 
 void runInBlockScopes(Frame& f, std::string_view text, Place place) {
+    CodeLevel level;
     parse::SharedLines lines = parse::splitCached(text);
     runBlock(*lines, &f.outer, &f.local, place);
 }
