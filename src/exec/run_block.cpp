@@ -1,5 +1,6 @@
 #include "exec/run_block.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -56,6 +57,15 @@ std::string shownStatement(const Statement& s) {
     }
     if (shortened) text += " ...";
     return text;
+}
+
+// The line feeds inside the tokens of one statement: a block, group or string that spans
+// lines keeps them, so the next statement starts that many lines further down.
+int innerLineFeeds(const parse::TokenLine& line) {
+    int count = 0;
+    for (const std::string& token : line)
+        count += static_cast<int>(std::count(token.begin(), token.end(), '\n'));
+    return count;
 }
 
 bool isBuiltinValue(const values::Value* v) {
@@ -131,14 +141,17 @@ BlockResult runBlock(const parse::LineList& lines, values::Scope* outerScope,
     } restore{caller, callerWritten, f};
 
     Statement s;
+    int nextLine = place.firstLine;
     for (std::size_t i = 0; i < lines.size() && !f.isEnded(); ++i) {
+        const int line = nextLine;
+        nextLine += 1 + innerLineFeeds(lines[i]);
         if (f.checkFirst || !f.written.empty()) normalizeView(f);
         s.tokens.clear();
         s.first = 0;
         for (const std::string& token : lines[i])
             if (!token.empty()) s.tokens.push_back(&token);
         if (s.tokens.empty()) continue;
-        f.line = place.firstLine + static_cast<int>(i);
+        f.line = line;
         try {
             runStatement(f, s);
         } catch (values::ZorvError& e) {

@@ -44,8 +44,9 @@ def main():
         with open(os.path.join(work, "main.ZORV"), "w") as f:
             f.write('n = "7"\n' + PROGRAM)
         master, slave = pty.openpty()
+        env = dict(os.environ, TERM="xterm")
         proc = subprocess.Popen([binary], cwd=work, stdin=slave, stdout=slave, stderr=slave,
-                                close_fds=True)
+                                close_fds=True, env=env)
         os.close(slave)
         steps = [
             (b"hello\r", b"got <hello>"),               # a plain line

@@ -5,10 +5,6 @@ set -u
 binary=$1
 program=$2
 base=${program%.ZORV}
-if [ -f "$base.deep" ] && [ "${ZORV_SANITIZED:-0}" = 1 ]; then
-  echo "skipped: nests deeper than a sanitizer build allows"
-  exit 77
-fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$program" "$work/main.ZORV"
