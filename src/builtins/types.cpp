@@ -17,14 +17,16 @@ values::Value count32(std::size_t n) {
     return values::makeInteger(static_cast<std::int32_t>(static_cast<std::uint32_t>(n)));
 }
 
-values::Value convertArgument(values::Scope& args, std::string_view kind) {
+values::Value convertArgument(values::Scope& args, values::Kind kind) {
     return values::convert(arg(args, "arg0"), kind);
 }
 
 // ---- Conversions
 
 values::Value turn(values::Scope& args) {
-    return convertArgument(args, argText(args, "arg1"));
+    values::Kind target = values::kinds::Empty;
+    if (!values::kinds::byName(argText(args, "arg1"), target)) return arg(args, "arg0");
+    return convertArgument(args, target);
 }
 
 values::Value str(values::Scope& args) {
@@ -49,7 +51,7 @@ values::Value toBytes(values::Scope& args) {
 // ---- Kinds and sizes
 
 values::Value typeOf(values::Scope& args) {
-    return values::makeString(arg(args, "arg0").kind);
+    return values::makeString(std::string(arg(args, "arg0").kind.name()));
 }
 
 values::Value size(values::Scope& args) {

@@ -135,7 +135,7 @@ Value callValue(std::string_view callText, const ScopeView& scope) {
     Value callee = evaluateChain(parts.callee, scope, true);
     Scope calleeScope = buildCalleeScope(parts, callee, scope);
 
-    const std::string& kind = callee.kind;
+    const values::Kind kind = callee.kind;
     if (kind == values::kinds::Func) {
         parse::SharedLines lines = parse::splitCached(codeText(callee.text));
         return exec::runBlock(*lines, &calleeScope, nullptr, exec::Place{"<function>", 1})

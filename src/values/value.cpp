@@ -1,5 +1,6 @@
 #include "values/value.h"
 
+#include <unordered_map>
 #include <utility>
 
 #include <cmath>
@@ -7,6 +8,38 @@
 namespace values {
 
 const ElementList::Items ElementList::empty_;
+
+namespace {
+
+constexpr Kind kAllKinds[] = {kinds::Unspecified, kinds::String, kinds::Integer, kinds::Float,
+                              kinds::List,        kinds::Func,   kinds::CFunc,   kinds::Bytes,
+                              kinds::Scaffold,    kinds::Int,    kinds::Empty};
+
+}  // namespace
+
+Kind::Kind(std::string_view name) : name_(nullptr) {
+    static std::unordered_map<std::string_view, const char*> interned = [] {
+        std::unordered_map<std::string_view, const char*> names;
+        for (Kind k : kAllKinds) names.emplace(k.name(), k.name_);
+        return names;
+    }();
+    auto it = interned.find(name);
+    if (it == interned.end()) {
+        const std::string* kept = new std::string(name);  // interned for the whole run
+        it = interned.emplace(*kept, kept->c_str()).first;
+    }
+    name_ = it->second;
+}
+
+bool kinds::byName(std::string_view name, Kind& kind) {
+    for (Kind k : kAllKinds) {
+        if (k.name() == name) {
+            kind = k;
+            return true;
+        }
+    }
+    return false;
+}
 
 ElementList::Items& ElementList::mutate() {
     if (!items_)
@@ -69,7 +102,7 @@ Value makeScaffold() {
 bool isNumber(const Value& v) { return v.kind == kinds::Integer || v.kind == kinds::Float; }
 
 bool isNormal(const Value& v) {
-    const std::string& k = v.kind;
+    const Kind k = v.kind;
     // normalize turns a -0 float payload into +0, so only +0 is left as it is.
     bool floatCleared = v.floatValue == 0 && !std::signbit(v.floatValue);
     return (k == kinds::Bytes || v.bytes.empty()) &&
@@ -80,7 +113,7 @@ bool isNormal(const Value& v) {
 }
 
 void normalize(Value& v) {
-    const std::string& k = v.kind;
+    const Kind k = v.kind;
     if (k != kinds::Bytes) v.bytes.clear();
     if (k != kinds::String && k != kinds::Func) v.text.clear();
     if (k != kinds::Integer) v.intValue = 0;
@@ -90,7 +123,7 @@ void normalize(Value& v) {
 }
 
 void reset(Value& v) {
-    v.kind.clear();
+    v.kind = kinds::Empty;
     v.text.clear();
     v.intValue = 0;
     v.floatValue = 0;

@@ -185,7 +185,7 @@ TEST(Convert, ToInteger) {
         {func("{ 12 }"), 0},
     };
     for (const auto& [source, number] : table) {
-        SCOPED_TRACE(source.kind + " " + source.text);
+        SCOPED_TRACE(std::string(source.kind.name()) + " " + source.text);
         Value out = values::convert(source, "integer");
         EXPECT_EQ(out.kind, "integer");
         EXPECT_EQ(out.intValue, number);
@@ -237,7 +237,7 @@ TEST(Convert, ToFloat) {
         {list({integer(3)}), 0.0L},
     };
     for (const auto& [source, number] : table) {
-        SCOPED_TRACE(source.kind + " " + source.text);
+        SCOPED_TRACE(std::string(source.kind.name()) + " " + source.text);
         Value out = values::convert(source, "float");
         EXPECT_EQ(out.kind, "float");
         EXPECT_EQ(out.floatValue, number);
@@ -273,7 +273,7 @@ TEST(Convert, TargetsThatConvertNothingGiveAnUnchangedCopy) {
     for (const char* target :
          {"list", "scaffold", "cfunc", "int", "unspecified", "nonsense", "", "String", "string "}) {
         for (const Value& source : sources) {
-            SCOPED_TRACE(std::string(target) + " from " + source.kind);
+            SCOPED_TRACE(std::string(target) + " from " + std::string(source.kind.name()));
             expectSameFields(values::convert(source, target), source);
         }
     }
