@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <string>
 
 #include "eval/evaluate.h"
@@ -39,6 +40,27 @@ std::size_t bracketStart(std::string_view token) {
     return open;
 }
 
+// Integer literals read most recently, found by where their token lies in memory (tokens of
+// split texts lie still while they run again). Used only when the text is the same.
+struct LiteralSlot {
+    const char* data = nullptr;
+    std::string text;
+    std::int64_t value = 0;
+};
+
+Value integerLiteral(const std::string& token) {
+    static LiteralSlot slots[256];
+    auto address = reinterpret_cast<std::uintptr_t>(token.data());
+    LiteralSlot& slot = slots[((address >> 3) ^ (address >> 11)) % 256];
+    if (slot.data != token.data() || slot.text != token) {
+        std::int64_t value = values::parseInteger(token);
+        slot.data = token.data();
+        slot.text = token;
+        slot.value = value;
+    }
+    return values::makeInteger(slot.value);
+}
+
 [[noreturn]] void malformedClassLiteral(std::string_view text) {
     throw values::ZorvError("malformed class literal: " + std::string(text) +
                             " (a token beginning with C is always read as a class literal, so "
@@ -65,7 +87,7 @@ Value evaluateOperand(const std::string& token, const ScopeView& scope, bool run
             break;
     }
     if (token.find('.') != std::string::npos) return values::makeFloat(values::parseFloat(token));
-    if (values::isIntegerLiteral(token)) return values::makeInteger(values::parseInteger(token));
+    if (values::isIntegerLiteral(token)) return integerLiteral(token);
     return readVariable(token, scope);
 }
 

@@ -85,6 +85,13 @@ std::int32_t low32(std::int64_t i) {
 
 bool isOperator(std::string_view token) {
     if (token.empty() || token.size() > 3) return false;
+    switch (token[0]) {
+        case 'a': case 'o': case '=': case '!': case '>': case '<':
+        case '+': case '-': case '*': case '/': case ':':
+            break;
+        default:
+            return false;
+    }
     for (std::string_view op : kOperatorSet)
         if (op == token) return true;
     return false;

@@ -13,9 +13,10 @@ namespace {
 
 // The Value a plain name assigns to; a name bound nowhere gets a new local "unspecified".
 values::ValueRef plainTarget(Frame& f, std::string_view name) {
-    values::ValueRef* slot = findVariable(f, name);
-    if (!slot) slot = &f.local.lookupOrInsert(name);
-    if (!*slot) *slot = values::makeRef();
+    if (const values::ValueRef* bound = findVariable(f, name); bound && *bound) return *bound;
+    values::ValueRef* slot = f.outer.contains(name) ? &f.outer.lookupOrInsert(name)
+                                                    : &f.local.lookupOrInsert(name);
+    *slot = values::makeRef();
     return *slot;
 }
 
@@ -25,7 +26,7 @@ values::ValueRef pathTarget(Frame& f, std::string_view pathText) {
     parse::SharedLines lines = parse::splitCached(pathText);
     const parse::TokenLine& path = lines->front();
     if (path.size() == 1) return plainTarget(f, path[0]);
-    values::ValueRef* root = findVariable(f, path[0]);
+    const values::ValueRef* root = findVariable(f, path[0]);
     if (!root || !*root) noAttribute(path[0]);
     values::ValueRef reached = *root;
     for (std::size_t i = 1; i < path.size(); ++i) {

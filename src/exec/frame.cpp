@@ -18,14 +18,13 @@ void requireOperands(const Statement& s, std::size_t n) {
     if (s.count() < n) throw values::ZorvError("incomplete statement: " + s.text());
 }
 
-values::ValueRef* findVariable(Frame& f, std::string_view name) {
-    if (f.outer.contains(name)) return &f.outer.lookupOrInsert(name);
-    if (f.local.contains(name)) return &f.local.lookupOrInsert(name);
-    return nullptr;
+const values::ValueRef* findVariable(const Frame& f, std::string_view name) {
+    if (const values::ValueRef* ref = f.outer.findRef(name)) return ref;
+    return f.local.findRef(name);
 }
 
 values::ValueRef requireVariable(Frame& f, std::string_view name) {
-    values::ValueRef* slot = findVariable(f, name);
+    const values::ValueRef* slot = findVariable(f, name);
     if (!slot || !*slot) throw values::ZorvError("no variable named '" + std::string(name) + "'");
     return *slot;
 }

@@ -43,9 +43,9 @@ struct Statement {
 // Throws "incomplete statement: TEXT" unless the statement has at least n operands.
 void requireOperands(const Statement& s, std::size_t n);
 
-// The slot bound to the name: in the outer bindings when they hold it, else in the local
-// bindings; nullptr when neither does.
-values::ValueRef* findVariable(Frame& f, std::string_view name);
+// The entry bound to the name: in the outer bindings when they hold it, else in the local
+// bindings; nullptr when neither does. The entry's reference may be empty.
+const values::ValueRef* findVariable(const Frame& f, std::string_view name);
 
 // The Value bound to the name; throws "no variable named 'NAME'" when it is bound nowhere.
 values::ValueRef requireVariable(Frame& f, std::string_view name);

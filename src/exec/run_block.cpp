@@ -35,8 +35,11 @@ constexpr std::array<Keyword, 13> kKeywords = {{
 }};
 
 KeywordHandler findKeyword(std::string_view token) {
+    // Every keyword is 3 to 7 lower-case letters: most tokens are ruled out at once.
+    if (token.size() < 3 || token.size() > 7 || token[0] < 'a' || token[0] > 'w') return nullptr;
     for (const Keyword& k : kKeywords)
-        if (k.name == token) return k.run;
+        if (k.name.size() == token.size() && k.name[0] == token[0] && k.name == token)
+            return k.run;
     return nullptr;
 }
 

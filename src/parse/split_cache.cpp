@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -20,10 +21,29 @@ struct TextHash {
     }
 };
 
+// The texts split most recently, found by where they lie in memory: the executor splits the
+// same block and expression tokens again and again, and those lie still. An entry is used only
+// when its text is byte for byte the text asked for.
+constexpr std::size_t kRecentSlots = 1024;
+// Longer texts are not kept there (each slot keeps a copy of its text).
+constexpr std::size_t kMaxRecentText = 4096;
+
+struct RecentEntry {
+    const char* data = nullptr;
+    std::string text;
+    SharedLines lines;
+};
+
 struct Cache {
     std::unordered_map<std::string, SharedLines, TextHash, std::equal_to<>> entries;
     std::size_t bytes = 0;
+    RecentEntry recent[kRecentSlots];
 };
+
+std::size_t recentSlot(std::string_view text) {
+    auto address = reinterpret_cast<std::uintptr_t>(text.data());
+    return ((address >> 3) ^ (address >> 13) ^ text.size()) % kRecentSlots;
+}
 
 Cache& cache() {
     static Cache c;
@@ -40,9 +60,17 @@ std::size_t footprint(std::string_view text, const LineList& lines) {
 
 SharedLines splitCached(std::string_view text) {
     Cache& c = cache();
+    RecentEntry& recent = c.recent[recentSlot(text)];
+    if (recent.data == text.data() && recent.text == text) return recent.lines;
     auto it = c.entries.find(text);
-    if (it != c.entries.end()) return it->second;
-    auto lines = std::make_shared<const LineList>(splitSource(text, 0));
+    SharedLines lines =
+        it != c.entries.end() ? it->second : std::make_shared<const LineList>(splitSource(text, 0));
+    if (text.size() <= kMaxRecentText) {
+        recent.data = text.data();
+        recent.text.assign(text);
+        recent.lines = lines;
+    }
+    if (it != c.entries.end()) return lines;
     std::size_t size = footprint(text, *lines);
     if (size > kMaxCachedBytes / 4) return lines;
     if (c.bytes + size > kMaxCachedBytes || c.entries.size() >= kMaxCachedTexts) {
