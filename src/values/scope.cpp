@@ -17,6 +17,16 @@ std::unordered_set<std::string_view>& builtinNames() {
     return names;
 }
 
+// Which (length, first character) pairs built-in names have: most variable names are ruled
+// out by one bit test before the table is searched.
+constexpr std::size_t kShapeLengths = 32;
+bool builtinShapes[kShapeLengths][256] = {};
+
+bool mayBeBuiltin(std::string_view name) {
+    return !name.empty() && name.size() < kShapeLengths &&
+           builtinShapes[name.size()][static_cast<unsigned char>(name[0])];
+}
+
 }  // namespace
 
 Scope& builtinTable() { return tableStorage(); }
@@ -24,7 +34,13 @@ Scope& builtinTable() { return tableStorage(); }
 void sealBuiltinTable() {
     auto& names = builtinNames();
     names.clear();
-    tableStorage().forEach([&](const std::string& name, const ValueRef&) { names.insert(name); });
+    for (auto& row : builtinShapes)
+        for (bool& shape : row) shape = false;
+    tableStorage().forEach([&](const std::string& name, const ValueRef&) {
+        names.insert(name);
+        if (!name.empty() && name.size() < kShapeLengths)
+            builtinShapes[name.size()][static_cast<unsigned char>(name[0])] = true;
+    });
 }
 
 bool Scope::isBuiltinName(std::string_view name) { return builtinNames().count(name) != 0; }
@@ -59,7 +75,7 @@ const ValueRef* Scope::findRef(std::string_view name) const {
         auto it = map_->find(name);
         if (it != map_->end()) return &it->second;
     }
-    if (builtins_) return builtinTable().findRef(name);
+    if (builtins_ && mayBeBuiltin(name)) return builtinTable().findRef(name);
     return nullptr;
 }
 
