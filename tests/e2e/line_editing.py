@@ -7,6 +7,7 @@ import select
 import subprocess
 import sys
 import tempfile
+import termios
 import time
 
 PROGRAM = """until 1 {
@@ -37,6 +38,15 @@ def read_until(fd, wanted, seconds=30.0):
     return seen
 
 
+def wait_for_editor(fd, seconds=30.0):
+    """Waits until the line editor has the terminal (line mode off). Keys typed before that
+    meet the terminal's own line editing: it handles backspace itself and does not pass
+    Ctrl-D on."""
+    deadline = time.time() + seconds
+    while termios.tcgetattr(fd)[3] & termios.ICANON and time.time() < deadline:
+        time.sleep(0.01)
+
+
 def main():
     binary = os.path.abspath(sys.argv[1])
     failures = []
@@ -56,7 +66,7 @@ def main():
             (b"xy\x1b[D\x1b[DZ\x05!\r", b"got <Zxy!>"), # arrow left, Ctrl-E
         ]
         for keys, wanted in steps:
-            read_until(master, b"say> ")
+            wait_for_editor(master)
             os.write(master, keys)
             seen = read_until(master, wanted)
             if wanted not in seen:
@@ -64,6 +74,7 @@ def main():
         shown = b"".join(transcript)
         if shown.count(b"[7] \x1b[32msay> \x1b[0m") < len(steps):
             failures.append("the coloured prompt was not drawn before each line: %r" % shown)
+        wait_for_editor(master)
         os.write(master, b"\x04")
         read_until(master, b"got <>")
         try:

@@ -1,0 +1,102 @@
+#!/usr/bin/env python3
+"""The built-in REPL at a terminal: the binary runs on a pseudo-terminal, lines are typed at its
+prompt, an earlier line is recalled with arrow up, and the prompt with the current directory
+(and the red marker where no lib folder is) is drawn before every line."""
+import os
+import pty
+import select
+import subprocess
+import sys
+import tempfile
+import termios
+import time
+
+
+class Terminal:
+    """The master side of a pseudo-terminal and everything the program showed on it."""
+
+    def __init__(self, fd):
+        self.fd = fd
+        self.shown = b""
+
+    def wait_for(self, wanted, count=1, seconds=30.0):
+        """Reads until WANTED was shown COUNT times in all, or SECONDS have passed."""
+        deadline = time.time() + seconds
+        while self.shown.count(wanted) < count and time.time() < deadline:
+            ready, _, _ = select.select([self.fd], [], [], 0.1)
+            if ready:
+                try:
+                    chunk = os.read(self.fd, 4096)
+                except OSError:
+                    break
+                if not chunk:
+                    break
+                self.shown += chunk
+        return self.shown.count(wanted) >= count
+
+    def editing(self, seconds=30.0):
+        """Waits until the line editor has the terminal (line mode off): keys typed earlier
+        are read in line mode, where Ctrl-D is not passed on as a key."""
+        deadline = time.time() + seconds
+        while termios.tcgetattr(self.fd)[3] & termios.ICANON and time.time() < deadline:
+            self.wait_for(b"never shown", seconds=0.05)
+        return not termios.tcgetattr(self.fd)[3] & termios.ICANON
+
+    def type(self, keys):
+        os.write(self.fd, keys)
+
+
+def main():
+    binary = os.path.abspath(sys.argv[1])
+    failures = []
+    with tempfile.TemporaryDirectory() as work:
+        work = os.path.realpath(work)
+        os.mkdir(os.path.join(work, "lib"))
+        os.mkdir(os.path.join(work, "sub"))
+        subprocess.run([binary], cwd=work, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, check=True)
+        master, slave = pty.openpty()
+        proc = subprocess.Popen([binary], cwd=work, stdin=slave, stdout=slave, stderr=slave,
+                                close_fds=True, env=dict(os.environ, TERM="xterm"))
+        os.close(slave)
+        terminal = Terminal(master)
+        here = work.encode()
+        # A prompt is printed, then drawn again by the line editor.
+        ready = lambda prompt: prompt + b"\r" + prompt
+        prompt = ready(here + b" $ ")
+        sub_prompt = ready(here + b"/sub\x1b[31m !stdlib\x1b[0m $ ")
+        # The prompt to wait for (so many times in all), then the keys to type at it.
+        steps = [
+            (prompt, 1, b"x = 6\r"),
+            (prompt, 2, b"$print$((x * 7))\r"),
+            (prompt, 3, b'$_cd$("sub")\r'),
+            (sub_prompt, 1, b"\x1b[A\x1b[A\r"),   # arrow up twice recalls the print line
+            (sub_prompt, 2, b"\x04"),               # Ctrl-D ends the input
+        ]
+        for wanted, count, keys in steps:
+            if not (terminal.wait_for(wanted, count) and terminal.editing()):
+                failures.append("expected the prompt %r (%d time(s)) before typing %r, the "
+                                "terminal showed %r" % (wanted, count, keys, terminal.shown))
+                break
+            terminal.type(keys)
+        try:
+            status = proc.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            status = "hung"
+        terminal.wait_for(b"never shown", seconds=0.5)
+        if terminal.shown.count(b"42\r\n") != 2:
+            failures.append("the print line should have run twice, the terminal showed %r"
+                            % terminal.shown)
+        if status != 0:
+            failures.append("Ctrl-D at the prompt should end the run with status 0, got %s"
+                            % status)
+        os.close(master)
+    for f in failures:
+        print("FAIL", f)
+    print("all checks passed" if not failures else "%d check(s) failed" % len(failures))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
