@@ -30,9 +30,9 @@ WORKLOADS = {
     "loop": (2000, 80_000_000),
     "strings": (20, 60_000),
     "lists": (2000, 4_000_000),
-    "objects": (200, 3_000_000),
-    "base64": (2, 5500),
-    "lz77": (20, 6000),
+    "objects": (200, 3_500_000),
+    "base64": (2, 9000),
+    "lz77": (20, 8000),
 }
 
 # Peer: (column title, executable names tried in order, program file extension).

@@ -1,47 +1,55 @@
--- Lua has no base64 of its own: a plain table-driven coder, as a Lua programmer writes it.
+-- Lua has no base64 of its own: a plain table-driven coder, as a Lua programmer writes it. The
+-- encoder looks up two characters for each 12 bits; the decoder gathers the bytes in a table and
+-- turns them into a string in slices.
 local alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"
-local encodeTable, decodeTable = {}, {}
-for i = 1, 64 do
-    local c = alphabet:sub(i, i)
-    encodeTable[i - 1] = c
-    decodeTable[c:byte()] = i - 1
+local byte, char, concat, unpack = string.byte, string.char, table.concat, table.unpack
+local single, pair, decodeTable = {}, {}, {}
+for i = 0, 63 do
+    single[i] = alphabet:sub(i + 1, i + 1)
+    decodeTable[byte(alphabet, i + 1)] = i
+end
+for i = 0, 4095 do
+    pair[i] = single[i >> 6] .. single[i & 63]
 end
 
 local function encode(s)
     local out = {}
     local n = #s
     for i = 1, n - 2, 3 do
-        local a, b, c = s:byte(i, i + 2)
+        local a, b, c = byte(s, i, i + 2)
         local v = (a << 16) | (b << 8) | c
-        out[#out + 1] = encodeTable[v >> 18] .. encodeTable[(v >> 12) & 63]
-            .. encodeTable[(v >> 6) & 63] .. encodeTable[v & 63]
+        out[#out + 1] = pair[v >> 12] .. pair[v & 4095]
     end
     local rest = n % 3
     if rest == 1 then
-        local a = s:byte(n)
-        out[#out + 1] = encodeTable[a >> 2] .. encodeTable[(a & 3) << 4] .. "=="
+        out[#out + 1] = pair[byte(s, n) << 4] .. "=="
     elseif rest == 2 then
-        local a, b = s:byte(n - 1, n)
-        out[#out + 1] = encodeTable[a >> 2] .. encodeTable[((a & 3) << 4) | (b >> 4)]
-            .. encodeTable[(b & 15) << 2] .. "="
+        local v = (byte(s, n - 1) << 10) | (byte(s, n) << 2)
+        out[#out + 1] = pair[v >> 6] .. single[v & 63] .. "="
     end
-    return table.concat(out)
+    return concat(out)
 end
 
 local function decode(s)
-    local out = {}
+    local bytes = {}
+    local count = 0
     local n = #s
-    local padding = 0
-    if s:sub(n, n) == "=" then padding = padding + 1 end
-    if s:sub(n - 1, n - 1) == "=" then padding = padding + 1 end
     for i = 1, n, 4 do
-        local a, b, c, d = s:byte(i, i + 3)
+        local a, b, c, d = byte(s, i, i + 3)
         local v = (decodeTable[a] << 18) | (decodeTable[b] << 12)
             | ((decodeTable[c] or 0) << 6) | (decodeTable[d] or 0)
-        out[#out + 1] = string.char(v >> 16, (v >> 8) & 255, v & 255)
+        bytes[count + 1] = v >> 16
+        bytes[count + 2] = (v >> 8) & 255
+        bytes[count + 3] = v & 255
+        count = count + 3
     end
-    local result = table.concat(out)
-    return result:sub(1, #result - padding)
+    if byte(s, n) == 61 then count = count - 1 end
+    if byte(s, n - 1) == 61 then count = count - 1 end
+    local pieces = {}
+    for i = 1, count, 4096 do
+        pieces[#pieces + 1] = char(unpack(bytes, i, math.min(i + 4095, count)))
+    end
+    return concat(pieces)
 end
 
 local function main(n)
