@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string_view>
 
 #include "values/output.h"
 
@@ -31,7 +32,14 @@ std::string markInvisible(const std::string& prompt) {
 
 }  // namespace
 
-bool lineEditingAvailable() { return ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO); }
+bool lineEditingAvailable() {
+    static const bool available = [] {
+        const char* term = std::getenv("TERM");
+        bool capable = term && *term && std::string_view(term) != "dumb";
+        return capable && ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO);
+    }();
+    return available;
+}
 
 std::optional<std::string> readEditedLine() {
     static bool initialised = false;

@@ -7,7 +7,8 @@
 
 namespace builtins {
 
-// True when standard input and standard output are both terminals.
+// True when standard input and standard output are both terminals that can edit (TERM is
+// set and not "dumb").
 bool lineEditingAvailable();
 
 // Reads one edited line, drawing the current console line as its prompt; nullopt at the end

@@ -35,7 +35,15 @@ void registerBuiltins() {
     if (!table.empty()) return;
     registerNatives(table, consoleBuiltins());
     registerNatives(table, codeBuiltins());
+    registerNatives(table, encodingBuiltins());
+    registerNatives(table, lz77Builtins());
     registerNatives(table, fileBuiltins());
+    registerNatives(table, typeBuiltins());
+    registerNatives(table, attributeBuiltins());
+    registerNatives(table, listCodecBuiltins());
+#ifdef ZORV_WINDOW
+    registerNatives(table, windowBuiltins());
+#endif
     for (const ColourConstant& colour : kColours)
         table.bind(colour.name, std::make_shared<values::Value>(
                                     values::makeString("\x1b" + std::string(colour.sequence))));

@@ -20,7 +20,13 @@ void registerBuiltins();
 // The tables of the groups, one per file.
 std::span<const BuiltinEntry> consoleBuiltins();
 std::span<const BuiltinEntry> encodingBuiltins();
+std::span<const BuiltinEntry> lz77Builtins();
 std::span<const BuiltinEntry> fileBuiltins();
 std::span<const BuiltinEntry> codeBuiltins();
+std::span<const BuiltinEntry> typeBuiltins();
+std::span<const BuiltinEntry> attributeBuiltins();
+std::span<const BuiltinEntry> listCodecBuiltins();
+// Present only in a build with the pixel window (ZORV_WINDOW).
+std::span<const BuiltinEntry> windowBuiltins();
 
 }  // namespace builtins

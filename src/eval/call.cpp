@@ -5,6 +5,7 @@
 #include "exec/run_block.h"
 #include "parse/split.h"
 #include "values/convert.h"
+#include "values/errors.h"
 #include "values/stack_guard.h"
 
 namespace eval {
@@ -14,6 +15,13 @@ using values::Value;
 using values::ValueRef;
 
 namespace {
+
+// Calls nested deeper than this end the run with "recursion too deep". At least 100,000 nested
+// calls of user functions must work; the limit stops a runaway recursion while the memory its
+// frames hold is still modest (a few kilobytes of stack per level).
+constexpr int kMaxCallDepth = 200000;
+
+int callDepth = 0;
 
 struct CallParts {
     std::string callee;
@@ -121,13 +129,13 @@ Value instantiate(const Value& callee, Scope& calleeScope) {
 
 Value callValue(std::string_view callText, const ScopeView& scope) {
     values::checkStack();
-    values::CallDepth depth;
     if (callText.empty() || callText.front() != '$') return Value();
+    values::NestingLevel level(callDepth, kMaxCallDepth);
     CallParts parts = cutCall(callText);
     Value callee = evaluateChain(parts.callee, scope, true);
     Scope calleeScope = buildCalleeScope(parts, callee, scope);
 
-    const std::string& kind = callee.kind;
+    const values::Kind kind = callee.kind;
     if (kind == values::kinds::Func) {
         parse::SharedLines lines = parse::splitCached(codeText(callee.text));
         return exec::runBlock(*lines, &calleeScope, nullptr, exec::Place{"<function>", 1})

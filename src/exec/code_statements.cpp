@@ -6,10 +6,19 @@
 #include "exec/frame.h"
 #include "parse/split.h"
 #include "values/convert.h"
+#include "values/errors.h"
 #include "values/output.h"
+#include "values/stack_guard.h"
 
 namespace exec {
 namespace {
+
+// exec and also texts nested deeper than this end the run with "recursion too deep" (a file
+// that runs itself with also, a text that runs itself with exec), long before their frames
+// exhaust memory. As deep as the nesting of calls may go, so a function using exec can recurse.
+constexpr int kMaxCodeDepth = 200000;
+
+int codeDepth = 0;
 
 bool entryExists(const std::string& path) {
     struct stat info;
@@ -35,6 +44,7 @@ std::string readProgram(const std::string& path) {
 }
 
 void runInBlockScopes(Frame& f, std::string_view text, Place place) {
+    values::NestingLevel level(codeDepth, kMaxCodeDepth);
     parse::SharedLines lines = parse::splitCached(text);
     runBlock(*lines, &f.outer, &f.local, place);
 }

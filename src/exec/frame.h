@@ -20,6 +20,10 @@ struct Frame {
     values::Value ended = values::makeInteger(0);
     Place place;
     int line = 0;  // the line of the statement running now
+    // Values written while they needed normalizing, not yet seen normalized in this view.
+    values::WrittenValues written;
+    // The caller had such Values when this block started: its first statement checks them.
+    bool checkFirst = false;
 
     // The lookup view: outer bindings first, local bindings second.
     eval::ScopeView view() const { return {&outer, &local}; }

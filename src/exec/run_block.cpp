@@ -1,5 +1,6 @@
 #include "exec/run_block.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -58,13 +59,40 @@ std::string shownStatement(const Statement& s) {
     return text;
 }
 
+// The line feeds inside the tokens of one statement: a block, group or string that spans
+// lines keeps them, so the next statement starts that many lines further down.
+int innerLineFeeds(const parse::TokenLine& line) {
+    int count = 0;
+    for (const std::string& token : line)
+        count += static_cast<int>(std::count(token.begin(), token.end(), '\n'));
+    return count;
+}
+
+bool isBuiltinValue(const values::Value* v) {
+    bool found = false;
+    values::builtinTable().forEachOwn([&](const std::string&, const values::ValueRef& ref) {
+        found = found || ref.get() == v;
+    });
+    return found;
+}
+
+// Normalizes every Value of the lookup view, which is what the language does before each
+// statement; it is only needed when this block or its caller wrote a Value needing it. Values
+// written but not visible here stay recorded and go back to the caller with the block.
 void normalizeView(Frame& f) {
     auto normalizeEntry = [](const std::string&, const values::ValueRef& ref) {
         if (ref && !values::isNormal(*ref)) values::normalize(*ref);
     };
-    f.outer.forEach(normalizeEntry);
+    f.outer.forEachOwn(normalizeEntry);
     f.local.forEachOwn(normalizeEntry);
-    values::pruneAbnormal();
+    std::erase_if(f.written, [&](const std::weak_ptr<values::Value>& w) {
+        values::ValueRef v = w.lock();
+        if (!v || values::isNormal(*v)) return true;
+        if (!f.outer.hasBuiltins() || !isBuiltinValue(v.get())) return false;
+        values::normalize(*v);
+        return true;
+    });
+    f.checkFirst = false;
 }
 
 void runStatement(Frame& f, Statement& s) {
@@ -78,7 +106,7 @@ void runStatement(Frame& f, Statement& s) {
     }
 }
 
-const Frame* runningFrame = nullptr;
+Frame* runningFrame = nullptr;
 
 }  // namespace
 
@@ -96,21 +124,34 @@ BlockResult runBlock(const parse::LineList& lines, values::Scope* outerScope,
     if (localScope) f.local = *localScope;
     f.place = place;
 
-    const Frame* caller = std::exchange(runningFrame, &f);
+    Frame* caller = std::exchange(runningFrame, &f);
+    values::WrittenValues* callerWritten = values::setWrittenValues(&f.written);
+    f.checkFirst = callerWritten && !callerWritten->empty();
     struct Restore {
-        const Frame* caller;
-        ~Restore() { runningFrame = caller; }
-    } restore{caller};
+        Frame* caller;
+        values::WrittenValues* callerWritten;
+        Frame& frame;
+        ~Restore() {
+            runningFrame = caller;
+            values::setWrittenValues(callerWritten);
+            if (callerWritten)
+                callerWritten->insert(callerWritten->end(), frame.written.begin(),
+                                      frame.written.end());
+        }
+    } restore{caller, callerWritten, f};
 
     Statement s;
+    int nextLine = place.firstLine;
     for (std::size_t i = 0; i < lines.size() && !f.isEnded(); ++i) {
-        if (values::abnormalPending()) normalizeView(f);
+        const int line = nextLine;
+        nextLine += 1 + innerLineFeeds(lines[i]);
+        if (f.checkFirst || !f.written.empty()) normalizeView(f);
         s.tokens.clear();
         s.first = 0;
         for (const std::string& token : lines[i])
             if (!token.empty()) s.tokens.push_back(&token);
         if (s.tokens.empty()) continue;
-        f.line = place.firstLine + static_cast<int>(i);
+        f.line = line;
         try {
             runStatement(f, s);
         } catch (values::ZorvError& e) {

@@ -1,4 +1,6 @@
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "parse/split.h"
@@ -10,8 +12,16 @@ namespace {
 constexpr std::size_t kMaxCachedBytes = 64u << 20;
 constexpr std::size_t kMaxCachedTexts = 1u << 16;
 
+// Hashes a key and a looked-up view alike, so that a lookup makes no copy of the text.
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const {
+        return std::hash<std::string_view>{}(text);
+    }
+};
+
 struct Cache {
-    std::unordered_map<std::string, SharedLines> entries;
+    std::unordered_map<std::string, SharedLines, TextHash, std::equal_to<>> entries;
     std::size_t bytes = 0;
 };
 
@@ -30,7 +40,7 @@ std::size_t footprint(std::string_view text, const LineList& lines) {
 
 SharedLines splitCached(std::string_view text) {
     Cache& c = cache();
-    auto it = c.entries.find(std::string(text));
+    auto it = c.entries.find(text);
     if (it != c.entries.end()) return it->second;
     auto lines = std::make_shared<const LineList>(splitSource(text, 0));
     std::size_t size = footprint(text, *lines);

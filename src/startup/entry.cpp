@@ -23,8 +23,13 @@ constexpr std::string_view kStartupScript =
     ;
 
 // The interpreter runs on a stack this large (reserved, not committed), so that deep recursion
-// in scripts ends with "recursion too deep" long after 100,000 nested calls.
+// in scripts ends with "recursion too deep" long after 100,000 nested calls. AddressSanitizer
+// cannot clean up after an exception on a stack above 64 MiB, so its builds nest less deeply.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t kStackBytes = std::size_t{60} << 20;
+#else
 constexpr std::size_t kStackBytes = std::size_t{8} << 30;
+#endif
 
 void reportError(const values::ZorvError& e) {
     values::consoleFlush();

@@ -18,7 +18,7 @@ std::int64_t floatToInteger(long double f) {
 }
 
 std::string funcText(const Value& v) {
-    const std::string& k = v.kind;
+    const Kind k = v.kind;
     if (k == kinds::String) return v.text;
     if (k == kinds::Integer) return integerText(v.intValue);
     if (k == kinds::Float) return fixedFloatText(v.floatValue);
@@ -29,7 +29,7 @@ std::string funcText(const Value& v) {
 }  // namespace
 
 std::string toText(const Value& v) {
-    const std::string& k = v.kind;
+    const Kind k = v.kind;
     if (k == kinds::String || k == kinds::Func) return v.text;
     if (k == kinds::Integer) return integerText(v.intValue);
     if (k == kinds::Float) return floatText(v.floatValue);
@@ -39,7 +39,7 @@ std::string toText(const Value& v) {
 }
 
 std::int64_t toInteger(const Value& v) {
-    const std::string& k = v.kind;
+    const Kind k = v.kind;
     if (k == kinds::Integer) return v.intValue;
     if (k == kinds::String) return parseInteger(v.text);
     if (k == kinds::Float) return floatToInteger(v.floatValue);
@@ -47,7 +47,7 @@ std::int64_t toInteger(const Value& v) {
 }
 
 long double toFloat(const Value& v) {
-    const std::string& k = v.kind;
+    const Kind k = v.kind;
     if (k == kinds::Float) return v.floatValue;
     if (k == kinds::String) return parseFloat(v.text);
     if (k == kinds::Integer) return static_cast<long double>(v.intValue);
@@ -58,7 +58,7 @@ ElementList toList(const Value& v) { return v.elements; }
 
 std::string toBytes(const Value& v) { return v.kind == kinds::Bytes ? v.bytes : std::string(); }
 
-Value convert(const Value& v, std::string_view target) {
+Value convert(const Value& v, Kind target) {
     if (v.kind == target) return v;
     Value out = v;
     if (target == kinds::String) {

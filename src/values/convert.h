@@ -12,7 +12,8 @@ namespace values {
 
 // A converted copy of v; v itself is never changed. Only the kind and the one payload the
 // target names change; every other field is carried over.
-Value convert(const Value& v, std::string_view target);
+// A target that is no kind of value ("list", "cfunc", a name of no kind) converts nothing.
+Value convert(const Value& v, Kind target);
 
 std::string toText(const Value& v);
 std::int64_t toInteger(const Value& v);

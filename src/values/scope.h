@@ -21,7 +21,8 @@ public:
     Scope() = default;
 
     // The entry's slot, inserting an empty reference when the name is absent. The slot may be
-    // written to rebind the name; it stays valid until this scope is next changed.
+    // written to rebind the name; it stays valid until this scope is next changed. Write it
+    // before copying the scope: a copy made meanwhile shares the slot until either changes.
     ValueRef& lookupOrInsert(std::string_view name);
 
     // The entry's reference without inserting: nullptr both for an absent name and for an
@@ -85,18 +86,18 @@ void sealBuiltinTable();
 
 template <class F>
 void Scope::forEach(F&& f) const {
-    const Map* own = map_.get();
-    if (!builtins_) {
-        if (own)
-            for (const auto& [name, ref] : *own) f(name, ref);
+    const Map* table = builtins_ ? builtinTable().map_.get() : nullptr;
+    if (!table) {
+        forEachOwn(f);
         return;
     }
-    const Map& table = *builtinTable().map_;
-    auto a = own ? own->begin() : table.end();
-    auto aEnd = own ? own->end() : table.end();
-    auto b = table.begin();
-    while (a != aEnd || b != table.end()) {
-        if (b == table.end() || (a != aEnd && a->first < b->first)) {
+    const Map* own = map_.get();
+    auto a = own ? own->begin() : table->end();
+    auto aEnd = own ? own->end() : table->end();
+    auto b = table->begin();
+    auto bEnd = table->end();
+    while (a != aEnd || b != bEnd) {
+        if (b == bEnd || (a != aEnd && a->first < b->first)) {
             f(a->first, a->second);
             ++a;
         } else if (a == aEnd || b->first < a->first) {

@@ -23,10 +23,8 @@ void setStackLimit(std::size_t size) {
     stackFloor = size > here ? 0 : here - size + kStackMargin;
 }
 
-int CallDepth::depth_ = 0;
-
-CallDepth::CallDepth() {
-    if (depth_ >= kMaxCallDepth) throw ZorvError("recursion too deep");
+NestingLevel::NestingLevel(int& depth, int limit) : depth_(depth) {
+    if (depth_ >= limit) throw ZorvError("recursion too deep");
     ++depth_;
 }
 

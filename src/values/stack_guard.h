@@ -13,20 +13,17 @@ void setStackLimit(std::size_t size);
 // Throws ZorvError("recursion too deep") when less than a safety margin of stack is left.
 void checkStack();
 
-// Counts one level of nested calls for as long as it lives; throws "recursion too deep" past
-// kMaxCallDepth levels, so that runaway recursion ends long before it has used gigabytes.
-class CallDepth {
+// Counts one level of some nesting (calls, exec texts) in `depth` for as long as it lives;
+// throws "recursion too deep" when `depth` has reached `limit`.
+class NestingLevel {
 public:
-    // Deep enough for 100,000 nested calls of a user function, with room to spare.
-    static constexpr int kMaxCallDepth = 150000;
-
-    CallDepth();
-    ~CallDepth() { --depth_; }
-    CallDepth(const CallDepth&) = delete;
-    CallDepth& operator=(const CallDepth&) = delete;
+    NestingLevel(int& depth, int limit);
+    ~NestingLevel() { --depth_; }
+    NestingLevel(const NestingLevel&) = delete;
+    NestingLevel& operator=(const NestingLevel&) = delete;
 
 private:
-    static int depth_;
+    int& depth_;
 };
 
 }  // namespace values

@@ -1,10 +1,30 @@
 #include "values/text_form.h"
 
 #include "values/convert.h"
+#include "values/errors.h"
 #include "values/stack_guard.h"
 
 namespace values {
 namespace {
+
+// Lists, scaffolds and their members nested deeper than this (a list that holds itself is
+// nested without end) end the run with "recursion too deep" instead of filling the memory.
+constexpr int kMaxFormDepth = 10000;
+
+class FormDepth {
+public:
+    FormDepth() {
+        checkStack();
+        if (depth_ >= kMaxFormDepth) throw ZorvError("recursion too deep");
+        ++depth_;
+    }
+    ~FormDepth() { --depth_; }
+    FormDepth(const FormDepth&) = delete;
+    FormDepth& operator=(const FormDepth&) = delete;
+
+private:
+    static inline int depth_ = 0;
+};
 
 const Value& orUnspecified(const ValueRef& ref) {
     static const Value unspecified;
@@ -26,7 +46,7 @@ void appendParenItem(std::string& out, const Value& v) {
 }  // namespace
 
 std::string bracketForm(const ElementList& elements) {
-    checkStack();
+    FormDepth depth;
     std::string out = "[";
     for (const ValueRef& ref : elements) {
         const Value& v = orUnspecified(ref);
@@ -45,7 +65,7 @@ std::string bracketForm(const ElementList& elements) {
 }
 
 std::string parenForm(const ElementList& elements) {
-    checkStack();
+    FormDepth depth;
     std::string out = "(";
     for (const ValueRef& ref : elements) {
         appendParenItem(out, orUnspecified(ref));
@@ -57,7 +77,7 @@ std::string parenForm(const ElementList& elements) {
 }
 
 std::string classForm(const Value& scaffold) {
-    checkStack();
+    FormDepth depth;
     std::string out = "C(";
     bool any = false;
     scaffold.attributes.forEach([&](const std::string& name, const ValueRef& ref) {
@@ -74,7 +94,7 @@ std::string classForm(const Value& scaffold) {
 }
 
 std::string funcListText(const ElementList& elements) {
-    checkStack();
+    FormDepth depth;
     std::string out = "[";
     for (const ValueRef& ref : elements) {
         out += toText(orUnspecified(ref));

@@ -1,8 +1,45 @@
 #include "values/value.h"
 
+#include <unordered_map>
+#include <utility>
+
+#include <cmath>
+
 namespace values {
 
 const ElementList::Items ElementList::empty_;
+
+namespace {
+
+constexpr Kind kAllKinds[] = {kinds::Unspecified, kinds::String, kinds::Integer, kinds::Float,
+                              kinds::List,        kinds::Func,   kinds::CFunc,   kinds::Bytes,
+                              kinds::Scaffold,    kinds::Int,    kinds::Empty};
+
+}  // namespace
+
+Kind::Kind(std::string_view name) : name_(nullptr) {
+    static std::unordered_map<std::string_view, const char*> interned = [] {
+        std::unordered_map<std::string_view, const char*> names;
+        for (Kind k : kAllKinds) names.emplace(k.name(), k.name_);
+        return names;
+    }();
+    auto it = interned.find(name);
+    if (it == interned.end()) {
+        const std::string* kept = new std::string(name);  // interned for the whole run
+        it = interned.emplace(*kept, kept->c_str()).first;
+    }
+    name_ = it->second;
+}
+
+bool kinds::byName(std::string_view name, Kind& kind) {
+    for (Kind k : kAllKinds) {
+        if (k.name() == name) {
+            kind = k;
+            return true;
+        }
+    }
+    return false;
+}
 
 ElementList::Items& ElementList::mutate() {
     if (!items_)
@@ -13,7 +50,7 @@ ElementList::Items& ElementList::mutate() {
 }
 
 namespace {
-std::vector<std::weak_ptr<Value>> abnormal;
+WrittenValues* activeWritten = nullptr;
 }  // namespace
 
 ValueRef makeRef(Value v) {
@@ -22,17 +59,10 @@ ValueRef makeRef(Value v) {
     return ref;
 }
 
+WrittenValues* setWrittenValues(WrittenValues* list) { return std::exchange(activeWritten, list); }
+
 void noteWritten(const ValueRef& v) {
-    if (v && !isNormal(*v)) abnormal.push_back(v);
-}
-
-bool abnormalPending() { return !abnormal.empty(); }
-
-void pruneAbnormal() {
-    std::erase_if(abnormal, [](const std::weak_ptr<Value>& w) {
-        ValueRef v = w.lock();
-        return !v || isNormal(*v);
-    });
+    if (activeWritten && v && !isNormal(*v)) activeWritten->push_back(v);
 }
 
 Value makeString(std::string text) {
@@ -72,16 +102,18 @@ Value makeScaffold() {
 bool isNumber(const Value& v) { return v.kind == kinds::Integer || v.kind == kinds::Float; }
 
 bool isNormal(const Value& v) {
-    const std::string& k = v.kind;
+    const Kind k = v.kind;
+    // normalize turns a -0 float payload into +0, so only +0 is left as it is.
+    bool floatCleared = v.floatValue == 0 && !std::signbit(v.floatValue);
     return (k == kinds::Bytes || v.bytes.empty()) &&
            (k == kinds::String || k == kinds::Func || v.text.empty()) &&
-           (k == kinds::Integer || v.intValue == 0) && (k == kinds::Float || v.floatValue == 0) &&
+           (k == kinds::Integer || v.intValue == 0) && (k == kinds::Float || floatCleared) &&
            (k == kinds::List || v.elements.empty()) &&
            (k == kinds::Scaffold || v.attributes.empty());
 }
 
 void normalize(Value& v) {
-    const std::string& k = v.kind;
+    const Kind k = v.kind;
     if (k != kinds::Bytes) v.bytes.clear();
     if (k != kinds::String && k != kinds::Func) v.text.clear();
     if (k != kinds::Integer) v.intValue = 0;
@@ -91,7 +123,7 @@ void normalize(Value& v) {
 }
 
 void reset(Value& v) {
-    v.kind.clear();
+    v.kind = kinds::Empty;
     v.text.clear();
     v.intValue = 0;
     v.floatValue = 0;

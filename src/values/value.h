@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,18 +15,56 @@
 
 namespace values {
 
-// The kind names. Kinds are told apart by these strings only.
+// A kind name. Kinds are told apart by their names only; every name is interned, so that the
+// same name always gives the same Kind and comparing two kinds compares two pointers.
+class Kind {
+public:
+    // The Kind of that name (interned on first use).
+    Kind(std::string_view name);
+    Kind(const char* name) : Kind(std::string_view(name)) {}
+    Kind(const std::string& name) : Kind(std::string_view(name)) {}
+
+    // A Kind for a name already interned as a static array (the constants below).
+    static constexpr Kind fromInterned(const char* interned) { return Kind(interned, 0); }
+
+    std::string_view name() const { return name_; }
+    friend bool operator==(Kind a, Kind b) { return a.name_ == b.name_; }
+    friend std::ostream& operator<<(std::ostream& out, Kind k) { return out << k.name(); }
+
+private:
+    constexpr Kind(const char* interned, int) : name_(interned) {}
+    const char* name_;
+};
+
+// The kind names in use.
 namespace kinds {
-inline constexpr std::string_view Unspecified = "unspecified";
-inline constexpr std::string_view String = "string";
-inline constexpr std::string_view Integer = "integer";
-inline constexpr std::string_view Float = "float";
-inline constexpr std::string_view List = "list";
-inline constexpr std::string_view Func = "func";
-inline constexpr std::string_view CFunc = "cfunc";
-inline constexpr std::string_view Bytes = "bytes";
-inline constexpr std::string_view Scaffold = "scaffold";
-inline constexpr std::string_view Int = "int";
+inline constexpr char kUnspecified[] = "unspecified";
+inline constexpr char kString[] = "string";
+inline constexpr char kInteger[] = "integer";
+inline constexpr char kFloat[] = "float";
+inline constexpr char kList[] = "list";
+inline constexpr char kFunc[] = "func";
+inline constexpr char kCFunc[] = "cfunc";
+inline constexpr char kBytes[] = "bytes";
+inline constexpr char kScaffold[] = "scaffold";
+inline constexpr char kInt[] = "int";
+inline constexpr char kEmpty[] = "";
+
+inline constexpr Kind Unspecified = Kind::fromInterned(kUnspecified);
+inline constexpr Kind String = Kind::fromInterned(kString);
+inline constexpr Kind Integer = Kind::fromInterned(kInteger);
+inline constexpr Kind Float = Kind::fromInterned(kFloat);
+inline constexpr Kind List = Kind::fromInterned(kList);
+inline constexpr Kind Func = Kind::fromInterned(kFunc);
+inline constexpr Kind CFunc = Kind::fromInterned(kCFunc);
+inline constexpr Kind Bytes = Kind::fromInterned(kBytes);
+inline constexpr Kind Scaffold = Kind::fromInterned(kScaffold);
+inline constexpr Kind Int = Kind::fromInterned(kInt);
+// The kind of a Value emptied by `delete`.
+inline constexpr Kind Empty = Kind::fromInterned(kEmpty);
+
+// True when the name is one of the kinds above; `kind` is then that kind.
+bool byName(std::string_view name, Kind& kind);
 }  // namespace kinds
 
 // A built-in: receives its own argument scope, returns the call's result.
@@ -45,7 +84,8 @@ public:
 
     void push_back(ValueRef ref) { mutate().push_back(std::move(ref)); }
     void clear() { items_.reset(); }
-    // The array for changing; detaches it from every copy first.
+    // The array for changing; detaches it from every copy first. Like a Scope slot, the
+    // reference is this list's alone only until the list is copied again.
     Items& mutate();
 
 private:
@@ -73,7 +113,7 @@ struct Value {
     Scope attributes;
     NativeFunction native = nullptr;
     std::shared_ptr<SplitCacheRecord> cacheOwner;
-    std::string kind{kinds::Unspecified};
+    Kind kind = kinds::Unspecified;
 
     Value() = default;
     Value(const Value&) = default;
@@ -81,7 +121,7 @@ struct Value {
     Value(Value&&) noexcept = default;
     Value& operator=(Value&&) noexcept = default;
 
-    bool is(std::string_view k) const { return kind == k; }
+    bool is(Kind k) const { return kind == k; }
 };
 
 ValueRef makeRef(Value v = Value());
@@ -106,12 +146,14 @@ bool isNormal(const Value& v);
 void reset(Value& v);
 
 // Values that normalize would change are remembered when they are made shared (makeRef) or
-// written in place, so that the executor normalizes a block's variables only when one may
-// need it. noteWritten records v when it is not normal.
+// written in place, in the list the running block keeps, so that the executor normalizes a
+// block's variables only when one may need it.
+using WrittenValues = std::vector<std::weak_ptr<Value>>;
+
+// Makes `list` the place noteWritten records into (nullptr: nowhere); returns the previous one.
+WrittenValues* setWrittenValues(WrittenValues* list);
+
+// Records v in the active list when it is not normal.
 void noteWritten(const ValueRef& v);
-// True while some remembered Value may still need normalizing.
-bool abnormalPending();
-// Forgets the remembered Values that are normal again or gone.
-void pruneAbnormal();
 
 }  // namespace values

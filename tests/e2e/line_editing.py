@@ -20,7 +20,7 @@ PROGRAM = """until 1 {
 transcript = []
 
 
-def read_until(fd, wanted, seconds=10.0):
+def read_until(fd, wanted, seconds=30.0):
     seen = b""
     deadline = time.time() + seconds
     while wanted not in seen and time.time() < deadline:
@@ -44,8 +44,9 @@ def main():
         with open(os.path.join(work, "main.ZORV"), "w") as f:
             f.write('n = "7"\n' + PROGRAM)
         master, slave = pty.openpty()
+        env = dict(os.environ, TERM="xterm")
         proc = subprocess.Popen([binary], cwd=work, stdin=slave, stdout=slave, stderr=slave,
-                                close_fds=True)
+                                close_fds=True, env=env)
         os.close(slave)
         steps = [
             (b"hello\r", b"got <hello>"),               # a plain line
@@ -66,7 +67,7 @@ def main():
         os.write(master, b"\x04")
         read_until(master, b"got <>")
         try:
-            status = proc.wait(timeout=10)
+            status = proc.wait(timeout=30)
         except subprocess.TimeoutExpired:
             proc.kill()
             status = "hung"

@@ -3,6 +3,7 @@
 
 #include "parse/split.h"
 #include "values/errors.h"
+#include "values/output.h"
 
 namespace {
 
@@ -39,7 +40,48 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"it's x'", {{"it's x'"}}},
         SplitCase{"a) } b", {{"a)", "}", "b"}}},
         SplitCase{"((a) b) c", {{"((a) b)", "c"}}},
-        SplitCase{"'a \"b' c", {{"'a \"b'", "c"}}}));
+        SplitCase{"'a \"b' c", {{"'a \"b'", "c"}}},
+        SplitCase{"a\tb\t", {{"a", "b", ""}}},
+        SplitCase{"{(} x", {{"{(}", "x"}}},
+        SplitCase{"({) x", {{"({)", "x"}}},
+        SplitCase{"(it's) x", {{"(it's)", "x"}}},
+        SplitCase{"a\n (b c)\n\t{d\n  e}", {{"a"}, {"(b c)"}, {"{d\n  e}"}}},
+        SplitCase{"\"x\ny\"\n z", {{"\"x\ny\""}, {"z"}}}));
+
+TEST(SplitSource, EveryOtherByteIsAnOrdinaryCharacter) {
+    const std::string text("a\0b c\xff\\\"", 8);
+    EXPECT_EQ(splitSource(std::string_view(text.data(), 6)),
+              (LineList{{std::string("a\0b", 3), "c\xff"}}));
+    EXPECT_THROW(splitSource(text), values::SplitError);
+}
+
+// With debugLevel 1 a header line, then every character with its position, and a note for
+// every line feed, also one inside an open marker; other non-zero levels leave out the header.
+TEST(SplitSource, DebugTraceWritesEveryCharacter) {
+    struct Case {
+        int level;
+        const char* text;
+        const char* trace;
+    };
+    const Case table[] = {
+        {1, "a\n(b\nc)",
+         "debugging mode is activated, printing debug information while parsing.\n"
+         "0/a\n1/\n\ndetected newline, reset\n2/(\n3/b\n4/\n\ndetected newline, reset\n"
+         "5/c\n6/)\n"},
+        {2, " x", "0/ \n1/x\n"},
+        {-1, "", ""},
+        {0, "a\nb", ""},
+    };
+    for (const Case& row : table) {
+        SCOPED_TRACE(row.level);
+        values::consoleFlush();
+        ::testing::internal::CaptureStdout();
+        LineList lines = splitSource(row.text, row.level);
+        values::consoleFlush();
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), row.trace);
+        EXPECT_EQ(lines, splitSource(row.text));
+    }
+}
 
 struct UnclosedCase {
     const char* text;
@@ -78,6 +120,36 @@ TEST(SplitCached, GivesTheSameLinesAsSplitting) {
     const char* text = "x = 1\ncompare x {\n  y = 2\n}";
     EXPECT_EQ(*parse::splitCached(text), splitSource(text));
     EXPECT_EQ(parse::splitCached(text), parse::splitCached(text));
+}
+
+// The cache is keyed by exactly the bytes of the view: a view into a longer text, texts that
+// differ only after a NUL, and texts that share a prefix each get their own lines.
+TEST(SplitCached, KeysOnTheWholeViewOnly) {
+    const std::string buffer = "p q\nr s";
+    const std::string_view head(buffer.data(), 3);
+    EXPECT_EQ(*parse::splitCached(head), (LineList{{"p", "q"}}));
+    EXPECT_EQ(*parse::splitCached(buffer), (LineList{{"p", "q"}, {"r", "s"}}));
+    EXPECT_EQ(*parse::splitCached(std::string_view(buffer.data() + 4, 3)), (LineList{{"r", "s"}}));
+    const std::string withNul("u\0v w", 5);
+    const std::string otherNul("u\0v x", 5);
+    EXPECT_EQ(*parse::splitCached(withNul), (LineList{{std::string("u\0v", 3), "w"}}));
+    EXPECT_EQ(*parse::splitCached(otherNul), (LineList{{std::string("u\0v", 3), "x"}}));
+    EXPECT_EQ(parse::splitCached(head), parse::splitCached(std::string("p q")));
+}
+
+TEST(SplitCached, AnUnclosedTextFailsEveryTime) {
+    EXPECT_THROW(parse::splitCached("f (x"), values::SplitError);
+    EXPECT_THROW(parse::splitCached("f (x"), values::SplitError);
+}
+
+// A text past the cache's bound is split but not kept; smaller texts are still served.
+TEST(SplitCached, TextsBeyondTheBoundStillSplit) {
+    const std::string big(9u << 20, 'a');
+    parse::SharedLines first = parse::splitCached(big);
+    ASSERT_EQ(first->size(), 1u);
+    EXPECT_EQ((*first)[0][0].size(), big.size());
+    EXPECT_NE(parse::splitCached(big), first);
+    EXPECT_EQ(parse::splitCached("k"), parse::splitCached("k"));
 }
 
 }  // namespace

@@ -1,0 +1,328 @@
+// Scope: name order, lookupOrInsert, sharing between copies, mergeScopes, and the built-in
+// layer, each checked against a plain ordered map of names to Values.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "builtins/registry.h"
+#include "values/convert.h"
+#include "values/value.h"
+
+namespace {
+
+using values::Scope;
+using values::Value;
+using values::ValueRef;
+
+using Listing = std::vector<std::pair<std::string, const Value*>>;
+// The plain model: names to the Values they refer to, in unsigned byte order of the names.
+using Plain = std::map<std::string, const Value*>;
+
+Listing listing(const Scope& s) {
+    Listing out;
+    s.forEach(
+        [&](const std::string& name, const ValueRef& ref) { out.emplace_back(name, ref.get()); });
+    return out;
+}
+
+Listing listing(const Plain& model) {
+    return Listing(model.begin(), model.end());
+}
+
+std::vector<std::string> names(const Scope& s) {
+    std::vector<std::string> out;
+    for (const auto& entry : listing(s)) out.push_back(entry.first);
+    return out;
+}
+
+ValueRef integer(std::int64_t i) {
+    return values::makeRef(values::makeInteger(i));
+}
+
+void expectMatches(const Scope& s, const Plain& model) {
+    EXPECT_EQ(listing(s), listing(model));
+    EXPECT_EQ(s.size(), model.size());
+    for (const auto& [name, value] : model) {
+        EXPECT_TRUE(s.contains(name)) << name;
+        EXPECT_EQ(s.find(name), value) << name;
+    }
+}
+
+TEST(Scope, IteratesInUnsignedByteOrderOfTheNames) {
+    struct Case {
+        std::vector<std::string> inserted;
+        std::vector<std::string> listed;
+    };
+    const Case table[] = {
+        {{"b", "B", "a", "ab"}, {"B", "a", "ab", "b"}},
+        {{"\xff", "\x80", "z", "a\x80", "a", "", "~", "\x7f", "ab"},
+         {"", "a", "ab", "a\x80", "z", "~", "\x7f", "\x80", "\xff"}},
+        {{"x1", "x10", "x2", "_x", "X"}, {"X", "_x", "x1", "x10", "x2"}},
+    };
+    for (const Case& row : table) {
+        Scope s;
+        for (const std::string& name : row.inserted) s.bind(name, integer(1));
+        EXPECT_EQ(names(s), row.listed);
+    }
+}
+
+TEST(Scope, LookupOrInsertLeavesAnEmptyEntryBehind) {
+    Scope s;
+    EXPECT_FALSE(s.contains("missing"));
+    ValueRef& slot = s.lookupOrInsert("missing");
+    EXPECT_EQ(slot, nullptr);
+    EXPECT_TRUE(s.contains("missing"));
+    EXPECT_EQ(s.size(), 1u);
+    EXPECT_EQ(s.find("missing"), nullptr);
+    ASSERT_NE(s.findRef("missing"), nullptr);
+    EXPECT_EQ(*s.findRef("missing"), nullptr);
+
+    ValueRef bound = integer(4);
+    s.lookupOrInsert("missing") = bound;
+    EXPECT_EQ(s.find("missing"), bound.get());
+    EXPECT_EQ(s.size(), 1u);
+}
+
+TEST(Scope, CopiesShareValuesButNotBindings) {
+    Scope first;
+    ValueRef x = integer(1);
+    first.bind("x", x);
+
+    Scope copy = first;
+    *copy.find("x") = values::makeInteger(2);
+    EXPECT_EQ(first.find("x")->intValue, 2);
+
+    copy.bind("x", integer(3));
+    copy.bind("y", integer(4));
+    copy.lookupOrInsert("z");
+    EXPECT_EQ(first.find("x"), x.get());
+    EXPECT_EQ(first.find("x")->intValue, 2);
+    EXPECT_FALSE(first.contains("y"));
+    EXPECT_FALSE(first.contains("z"));
+
+    first.bind("w", integer(5));
+    EXPECT_FALSE(copy.contains("w"));
+    EXPECT_EQ(copy.find("x")->intValue, 3);
+}
+
+TEST(Scope, AssignReplacesEntriesAndSelfAssignChangesNothing) {
+    Scope source;
+    source.bind("a", integer(1));
+    Scope target;
+    target.bind("b", integer(2));
+    target = source;
+    EXPECT_EQ(names(target), std::vector<std::string>{"a"});
+    EXPECT_EQ(target.find("a"), source.find("a"));
+
+    const Listing before = listing(source);
+    Scope& alias = source;
+    source = alias;
+    EXPECT_EQ(listing(source), before);
+}
+
+TEST(Scope, ClearDropsEntriesAndLeavesTheValues) {
+    ValueRef kept = integer(8);
+    Scope s;
+    s.bind("k", kept);
+    Scope copy = s;
+    s.clear();
+    EXPECT_TRUE(s.empty());
+    EXPECT_FALSE(s.contains("k"));
+    EXPECT_EQ(kept->intValue, 8);
+    EXPECT_EQ(copy.find("k"), kept.get());
+}
+
+TEST(MergeScopes, PrimaryWinsAndTheResultSharesTheValues) {
+    ValueRef x1 = integer(1), x2 = integer(2), y = integer(3), z = integer(4);
+    struct Case {
+        const char* what;
+        Plain primary;
+        Plain secondary;
+        Plain merged;
+    };
+    const Case table[] = {
+        {"overlap",
+         {{"x", x1.get()}},
+         {{"x", x2.get()}, {"y", y.get()}},
+         {{"x", x1.get()}, {"y", y.get()}}},
+        {"empty secondary",
+         {{"x", x1.get()}, {"z", z.get()}},
+         {},
+         {{"x", x1.get()}, {"z", z.get()}}},
+        {"empty primary", {}, {{"x", x2.get()}, {"y", y.get()}}, {{"x", x2.get()}, {"y", y.get()}}},
+        {"both empty", {}, {}, {}},
+        {"empty reference", {{"x", nullptr}}, {{"x", x2.get()}}, {{"x", nullptr}}},
+    };
+    auto build = [&](const Plain& model) {
+        Scope s;
+        for (const auto& [name, value] : model) {
+            ValueRef& slot = s.lookupOrInsert(name);
+            for (const ValueRef& ref : {x1, x2, y, z})
+                if (ref.get() == value) slot = ref;
+        }
+        return s;
+    };
+    for (const Case& row : table) {
+        SCOPED_TRACE(row.what);
+        Scope primary = build(row.primary);
+        Scope secondary = build(row.secondary);
+        Scope merged = values::mergeScopes(primary, secondary);
+        expectMatches(merged, row.merged);
+
+        merged.bind("added", integer(9));
+        EXPECT_FALSE(primary.contains("added"));
+        EXPECT_FALSE(secondary.contains("added"));
+        expectMatches(primary, row.primary);
+        expectMatches(secondary, row.secondary);
+    }
+    Scope one = build({{"x", x1.get()}});
+    expectMatches(values::mergeScopes(one, one), {{"x", x1.get()}});
+}
+
+// Whatever the table holds (nothing before registration), a scope with the built-in layer
+// lists exactly the table's entries.
+TEST(BuiltinLayerAlone, ListsExactlyTheTable) {
+    Scope s;
+    s.overlayBuiltins();
+    EXPECT_EQ(listing(s), listing(values::builtinTable()));
+    EXPECT_EQ(s.size(), values::builtinTable().size());
+    Scope other;
+    other.bind("x", integer(1));
+    Scope merged = values::mergeScopes(other, s);
+    EXPECT_EQ(merged.size(), values::builtinTable().size() + (merged.contains("x") ? 1u : 0u));
+}
+
+class BuiltinLayer : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { builtins::registerBuiltins(); }
+
+    // What a plain scope holds after every BuiltinTable entry was written over it.
+    static Plain overlaid(Plain model) {
+        values::builtinTable().forEach(
+            [&](const std::string& name, const ValueRef& ref) { model[name] = ref.get(); });
+        return model;
+    }
+
+    static const Value* builtin(const char* name) { return values::builtinTable().find(name); }
+};
+
+TEST_F(BuiltinLayer, ListsBuiltinsMergedInNameOrder) {
+    ASSERT_NE(builtin("print"), nullptr);
+    ASSERT_NE(builtin("__RED"), nullptr);
+    ValueRef mine = integer(1), other = integer(2);
+    Scope s;
+    Plain model;
+    for (const char* name : {"zz", "A", "\x80", "_", "printx", "a", "", "__RED_"}) {
+        s.bind(name, other);
+        model[name] = other.get();
+    }
+    s.bind("print", mine);
+    s.overlayBuiltins();
+    expectMatches(s, overlaid(model));
+
+    // Names bound after the layer go beside it; a built-in name rebound stays listed once.
+    s.bind("print", mine);
+    s.bind("m", mine);
+    model = overlaid(model);
+    model["print"] = mine.get();
+    model["m"] = mine.get();
+    expectMatches(s, model);
+}
+
+TEST_F(BuiltinLayer, RebindingABuiltinNameInACopyTouchesNeitherTheSourceNorTheTable) {
+    const Value* print = builtin("print");
+    Scope source;
+    source.overlayBuiltins();
+    Scope copy = source;
+
+    EXPECT_EQ(copy.lookupOrInsert("print").get(), print);
+    ValueRef mine = integer(1);
+    copy.lookupOrInsert("print") = mine;
+    copy.bind("__RED", mine);
+
+    EXPECT_EQ(copy.find("print"), mine.get());
+    EXPECT_EQ(source.find("print"), print);
+    EXPECT_EQ(builtin("print"), print);
+    EXPECT_EQ(values::builtinTable().find("__RED")->kind, "string");
+    EXPECT_EQ(source.size(), values::builtinTable().size());
+    EXPECT_EQ(copy.size(), values::builtinTable().size());
+    expectMatches(source, overlaid({}));
+}
+
+TEST_F(BuiltinLayer, OverlayReplacesOwnEntriesOfBuiltinNamesOnly) {
+    ValueRef mine = integer(1);
+    Scope s;
+    s.bind("print", mine);
+    s.bind("x", mine);
+    s.overlayBuiltins();
+    EXPECT_EQ(s.find("print"), builtin("print"));
+    EXPECT_EQ(s.find("x"), mine.get());
+    EXPECT_EQ(s.size(), values::builtinTable().size() + 1);
+
+    Scope copy = s;
+    copy.bind("print", mine);
+    copy.overlayBuiltins();
+    EXPECT_EQ(copy.find("print"), builtin("print"));
+    expectMatches(copy, overlaid({{"x", mine.get()}}));
+}
+
+TEST_F(BuiltinLayer, MergeWithTheLayerOnEitherSideMatchesThePlainMerge) {
+    ValueRef p = integer(1), q = integer(2), x = integer(3), y = integer(4);
+    using Bindings = std::vector<std::pair<const char*, ValueRef>>;
+    struct Side {
+        Bindings before;  // bound before the layer is laid
+        bool layer;
+        Bindings after;
+    };
+    struct Case {
+        const char* what;
+        Side primary;
+        Side secondary;
+    };
+    const Case table[] = {
+        {"layer in secondary, built-in name bound in both",
+         {{{"print", p}, {"x", x}}, false, {}},
+         {{{"y", y}}, true, {{"print", q}}}},
+        {"layer in secondary, built-in name rebound there",
+         {{{"x", x}}, false, {}},
+         {{{"y", y}}, true, {{"print", q}}}},
+        {"layer in primary, built-in name bound in secondary",
+         {{{"x", x}}, true, {}},
+         {{{"print", q}, {"y", y}}, false, {}}},
+        {"layer on both sides",
+         {{{"x", x}}, true, {{"print", p}}},
+         {{{"x", y}, {"y", y}}, true, {{"__RED", q}}}},
+    };
+    auto build = [](const Side& side, Plain& model) {
+        Scope s;
+        for (const auto& [name, ref] : side.before) {
+            s.bind(name, ref);
+            model[name] = ref.get();
+        }
+        if (side.layer) {
+            s.overlayBuiltins();
+            model = overlaid(model);
+        }
+        for (const auto& [name, ref] : side.after) {
+            s.bind(name, ref);
+            model[name] = ref.get();
+        }
+        return s;
+    };
+    for (const Case& row : table) {
+        SCOPED_TRACE(row.what);
+        Plain primaryModel, secondaryModel;
+        Scope primary = build(row.primary, primaryModel);
+        Scope secondary = build(row.secondary, secondaryModel);
+        Plain merged = primaryModel;
+        for (const auto& entry : secondaryModel) merged.insert(entry);
+        expectMatches(values::mergeScopes(primary, secondary), merged);
+        expectMatches(primary, primaryModel);
+        expectMatches(secondary, secondaryModel);
+    }
+}
+
+}  // namespace
