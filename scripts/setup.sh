@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when any is missing.
+# Installs the Debian packages the build and the tests need, and those named as arguments,
+# when any is missing.
 # Quiet when everything is present; works as root without a terminal.
 set -euo pipefail
 packages=(g++ cmake make libgtest-dev libgmock-dev pkg-config python3 libglfw3-dev libgl-dev
           libedit-dev xvfb xauth xdotool)
+packages+=("$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

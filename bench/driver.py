@@ -1,0 +1,226 @@
+#!/usr/bin/env python3
+"""Runs the workloads of bench/workloads in zorv and in the peer interpreters (tclsh 8.6, python3,
+lua 5.4), checks that every program prints the same last line, and prints per workload the median
+wall time of each interpreter, zorv's peak memory and the ratio of zorv to the fastest peer.
+
+zorv has no command line: each workload is written as main.ZORV into a fresh folder, after a first
+line `N = SIZE`, and zorv runs there; its result is the last line of its standard output. The peers
+get the size as their one argument.
+"""
+
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+from dataclasses import dataclass, field
+from pathlib import Path
+
+BENCH = Path(__file__).resolve().parent
+ROOT = BENCH.parent
+WORKLOADS_DIR = BENCH / "workloads"
+
+# Workload: (smoke size, default size). The default sizes make the fastest peer run for at least
+# a third of a second, so that start-up is not what is measured.
+WORKLOADS = {
+    "fib": (15, 35),
+    "loop": (2000, 80_000_000),
+    "strings": (20, 60_000),
+    "lists": (2000, 4_000_000),
+    "objects": (200, 3_500_000),
+    "base64": (2, 9000),
+    "lz77": (20, 8000),
+}
+
+# Peer: (column title, executable names tried in order, program file extension).
+PEERS = [
+    ("tclsh", ("tclsh8.6", "tclsh"), "tcl"),
+    ("python3", ("python3",), "py"),
+    ("lua", ("lua5.4",), "lua"),
+]
+
+TIME = "/usr/bin/time" if os.access("/usr/bin/time", os.X_OK) else None
+
+
+@dataclass
+class Run:
+    seconds: float
+    peak_mb: float
+    status: int
+    result: str
+    error: str
+
+
+@dataclass
+class Interpreter:
+    title: str
+    extension: str
+    executable: str
+
+    def command(self, workload, size):
+        if self.extension == "ZORV":
+            return [self.executable]
+        return [self.executable, str(WORKLOADS_DIR / workload / f"program.{self.extension}"),
+                str(size)]
+
+
+@dataclass
+class Outcome:
+    runs: dict = field(default_factory=dict)  # interpreter title -> list of Run
+    problems: list = field(default_factory=list)
+
+
+def find_executable(names):
+    """The Debian binary when it is there (not a wrapper earlier on PATH), else the PATH's."""
+    for name in names:
+        system = Path("/usr/bin") / name
+        if os.access(system, os.X_OK):
+            return str(system)
+        found = shutil.which(name)
+        if found:
+            return found
+    return None
+
+
+def last_line(data):
+    text = data.decode("utf-8", "replace").replace("\r\n", "\n").rstrip("\n")
+    return text.rsplit("\n", 1)[-1]
+
+
+def run_once(command, cwd):
+    """Runs one program: its wall time and its peak resident size. GNU time reports the size of
+    the program alone; the resource usage that this process receives for its child also counts
+    the memory the child shared with this process before it started the program."""
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err, \
+            tempfile.NamedTemporaryFile("r") as memory:
+        if TIME:
+            command = [TIME, "-f", "%M", "-o", memory.name] + command
+        start = time.perf_counter()
+        process = subprocess.Popen(command, cwd=cwd, stdin=subprocess.DEVNULL, stdout=out,
+                                   stderr=err)
+        _, status, usage = os.wait4(process.pid, 0)
+        seconds = time.perf_counter() - start
+        process.returncode = os.waitstatus_to_exitcode(status)
+        peak_kb = usage.ru_maxrss
+        if TIME:
+            reported = memory.read().split()
+            peak_kb = int(reported[-1]) if reported and reported[-1].isdigit() else 0
+        out.seek(0)
+        err.seek(0)
+        error = err.read()[-2000:].decode("utf-8", "replace")
+        return Run(seconds=seconds, peak_mb=peak_kb / 1024.0, status=process.returncode,
+                   result=last_line(out.read()), error=error)
+
+
+def run_workload(workload, size, interpreters, runs):
+    """Runs every interpreter `runs` times, round by round; stops after the first round that
+    shows a failure or a disagreement."""
+    outcome = Outcome()
+    source = (WORKLOADS_DIR / workload / "program.ZORV").read_bytes()
+    with tempfile.TemporaryDirectory(prefix=f"zorv-bench-{workload}-") as folder:
+        Path(folder, "main.ZORV").write_bytes(f"N = {size}\n".encode() + source)
+        for _ in range(runs):
+            for interpreter in interpreters:
+                run = run_once(interpreter.command(workload, size), folder)
+                outcome.runs.setdefault(interpreter.title, []).append(run)
+                if run.status != 0:
+                    outcome.problems.append(
+                        f"{interpreter.title} exited with status {run.status}:\n{run.error}")
+            results = {title: runs_of[-1].result for title, runs_of in outcome.runs.items()}
+            if len(set(results.values())) > 1:
+                outcome.problems.append("the programs disagree:\n" + "\n".join(
+                    f"  {title:8} {result}" for title, result in results.items()))
+            if outcome.problems:
+                break
+    return outcome
+
+
+def format_seconds(runs):
+    return f"{statistics.median(r.seconds for r in runs):.3f}" if runs else "-"
+
+
+def format_ratio(ratio):
+    return f"{ratio:.1f}" if ratio >= 10 else f"{ratio:.2f}"
+
+
+def table_row(cells):
+    widths = [10, 11, 9, 9, 9, 9, 13, 13]
+    return "  ".join(str(cell).rjust(width) if index else str(cell).ljust(width)
+                     for index, (cell, width) in enumerate(zip(cells, widths)))
+
+
+def parse_arguments():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--zorv", default=str(ROOT / "build-release" / "zorv"),
+                        help="the zorv binary (default: build-release/zorv)")
+    parser.add_argument("--sizes", choices=("smoke", "default"), default="default",
+                        help="workload sizes: small for the tests, or the measuring sizes")
+    parser.add_argument("--runs", type=int, default=5, help="runs per interpreter (default 5)")
+    parser.add_argument("--only", action="append", choices=list(WORKLOADS), metavar="NAME",
+                        help="run only this workload (may be given more than once): "
+                             + ", ".join(WORKLOADS))
+    parser.add_argument("--check-only", action="store_true",
+                        help="only check that all programs print the same result; no table")
+    arguments = parser.parse_args()
+    if arguments.runs < 1:
+        parser.error("--runs must be at least 1")
+    return arguments
+
+
+def main():
+    arguments = parse_arguments()
+    zorv = Path(arguments.zorv).resolve()
+    if not os.access(zorv, os.X_OK):
+        print(f"no zorv binary at {zorv}", file=sys.stderr)
+        return 2
+    interpreters = [Interpreter("zorv", "ZORV", str(zorv))]
+    for title, names, extension in PEERS:
+        executable = find_executable(names)
+        if executable:
+            interpreters.append(Interpreter(title, extension, executable))
+        else:
+            print(f"{title}: {' or '.join(names)} is not installed; skipped")
+    peers = [i.title for i in interpreters[1:]]
+    print("interpreters: " + ", ".join(f"{i.title} {i.executable}" for i in interpreters))
+    if not TIME and not arguments.check_only:
+        print("/usr/bin/time is not installed: zorv's peak memory includes the driver's size")
+
+    selected = [w for w in WORKLOADS if not arguments.only or w in arguments.only]
+    size_index = 0 if arguments.sizes == "smoke" else 1
+    if not arguments.check_only:
+        print(f"median wall time in seconds of {arguments.runs} run(s) each")
+        print(table_row(["workload", "size", "zorv"] + [t for t, _, _ in PEERS]
+                        + ["zorv peak MB", "zorv/fastest"]))
+    failed = []
+    for workload in selected:
+        size = WORKLOADS[workload][size_index]
+        outcome = run_workload(workload, size, interpreters, arguments.runs)
+        if outcome.problems:
+            failed.append(workload)
+            print(f"{workload} (size {size}) FAILED:")
+            for problem in outcome.problems:
+                print("  " + problem.rstrip().replace("\n", "\n  "))
+        elif arguments.check_only:
+            result = outcome.runs["zorv"][0].result
+            print(f"ok {workload} (size {size}): {len(interpreters)} interpreters print {result}")
+        else:
+            zorv_runs = outcome.runs["zorv"]
+            fastest = min((statistics.median(r.seconds for r in outcome.runs[p]) for p in peers),
+                          default=None)
+            ratio = (format_ratio(statistics.median(r.seconds for r in zorv_runs) / fastest)
+                     if fastest else "-")
+            print(table_row([workload, size, format_seconds(zorv_runs)]
+                            + [format_seconds(outcome.runs.get(t, [])) for t, _, _ in PEERS]
+                            + [f"{max(r.peak_mb for r in zorv_runs):.1f}", ratio]))
+        sys.stdout.flush()
+    if failed:
+        print(f"failed: {', '.join(failed)}")
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

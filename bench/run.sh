@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# The benchmark: installs what is missing (the build tools, tclsh 8.6, lua 5.4 and GNU time),
+# builds a release binary in build-release/, and runs bench/driver.py, which checks that zorv and
+# the peers print the same results and prints the table of times.
+# Options go to the driver: --sizes smoke|default, --runs K, --only NAME.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+bash "$root/scripts/setup.sh" tcl8.6 lua5.4 time
+build=$root/build-release
+mkdir -p "$build"
+log=$build/build.log
+# GCC 12 at -O3 warns about a string concatenation in the built-in registry that cannot overlap
+# (-Wrestrict, a known false positive of the optimiser); the release build keeps it a warning.
+if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+         -DCMAKE_CXX_FLAGS=-Wno-error=restrict &&
+       cmake --build "$build" -j "$(nproc)"; } >"$log" 2>&1; then
+  cat "$log"
+  echo "the release build failed" >&2
+  exit 1
+fi
+exec python3 "$root/bench/driver.py" --zorv "$build/zorv" "$@"
