@@ -9,10 +9,7 @@ bash "$root/scripts/setup.sh" tcl8.6 lua5.4 time
 build=$root/build-release
 mkdir -p "$build"
 log=$build/build.log
-# GCC 12 at -O3 warns about a string concatenation in the built-in registry that cannot overlap
-# (-Wrestrict, a known false positive of the optimiser); the release build keeps it a warning.
-if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-         -DCMAKE_CXX_FLAGS=-Wno-error=restrict &&
+if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF &&
        cmake --build "$build" -j "$(nproc)"; } >"$log" 2>&1; then
   cat "$log"
   echo "the release build failed" >&2

@@ -44,9 +44,11 @@ void registerBuiltins() {
 #ifdef ZORV_WINDOW
     registerNatives(table, windowBuiltins());
 #endif
-    for (const ColourConstant& colour : kColours)
-        table.bind(colour.name, std::make_shared<values::Value>(
-                                    values::makeString("\x1b" + std::string(colour.sequence))));
+    for (const ColourConstant& colour : kColours) {
+        std::string text(1, '\x1b');
+        text += colour.sequence;
+        table.bind(colour.name, std::make_shared<values::Value>(values::makeString(std::move(text))));
+    }
     values::sealBuiltinTable();
 }
 
