@@ -7,9 +7,9 @@ namespace exec {
 
 std::string Statement::text() const {
     std::string out;
-    for (const std::string* token : tokens) {
-        if (!out.empty()) out += ' ';
-        out += *token;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        if (i > 0) out += ' ';
+        out += *tokens[i];
     }
     return out;
 }

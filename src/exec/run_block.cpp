@@ -168,7 +168,7 @@ BlockResult runBlock(const parse::LineList& lines, values::Scope* outerScope,
         }
     }
 
-    BlockResult result{f.returnValue, f.ended};
+    BlockResult result{std::move(f.returnValue), std::move(f.ended)};
     if (outerScope) *outerScope = std::move(f.outer);
     if (localScope) *localScope = std::move(f.local);
     return result;
