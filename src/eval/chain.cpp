@@ -28,7 +28,9 @@ bool isPlainName(const std::string& token) {
         default:
             break;
     }
-    return token.find_first_of(".[") == std::string::npos && !values::isIntegerLiteral(token);
+    for (char c : token)
+        if (c == '.' || c == '[') return false;
+    return !values::isIntegerLiteral(token);
 }
 
 // Whether evaluating the token may run code (and so change variables read before it).
@@ -44,7 +46,16 @@ bool mayRunCode(const std::string& token) {
 
 // A text that the splitter would leave as one token: no blank, line feed, quote or bracket.
 bool isSingleToken(std::string_view text) {
-    return text.find_first_of(" \t\n\"'(){}") == std::string_view::npos;
+    for (char c : text) {
+        switch (c) {
+            case ' ': case '\t': case '\n': case '"': case '\'':
+            case '(': case ')': case '{': case '}':
+                return false;
+            default:
+                break;
+        }
+    }
+    return true;
 }
 
 // The operand's Value: the variable itself when the token only reads one and `keep` is false
