@@ -3,7 +3,7 @@
 # Quiet when everything is present; works as root without a terminal.
 set -euo pipefail
 packages=(g++ cmake make libgtest-dev libgmock-dev pkg-config python3 libglfw3-dev libgl-dev
-          libedit-dev xvfb xauth xdotool)
+          libedit-dev xvfb xauth xdotool clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
