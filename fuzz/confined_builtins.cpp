@@ -20,8 +20,10 @@ fs::path sandbox;
 // current folder) lies below the sandbox; the sandbox itself counts when `rootAllowed`.
 void requireInside(std::string path, bool rootAllowed) {
     path = path.substr(0, path.find('\0'));
+    // The current folder may have been removed by the script itself; then nothing is inside.
     std::error_code ec;
-    fs::path full = fs::weakly_canonical(fs::current_path() / path, ec);
+    fs::path here = fs::current_path(ec);
+    fs::path full = ec ? fs::path() : fs::weakly_canonical(here / path, ec);
     fs::path relative = ec ? fs::path("..") : full.lexically_relative(sandbox);
     bool inside = !relative.empty() && *relative.begin() != "..";
     if (!inside || (!rootAllowed && relative == ".")) {

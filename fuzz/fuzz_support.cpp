@@ -24,12 +24,12 @@
 // that neither allocates nor passes the stack guard still shows as a hang.
 namespace {
 
-constexpr std::size_t kInputBytes = std::size_t{128} << 20;
+constexpr std::size_t kInputBytes = std::size_t{64} << 20;
 constexpr std::size_t kInputVolume = std::size_t{2} << 30;
 // Room granted once the bound is hit, so that unwinding can still allocate.
 constexpr std::size_t kUnwindBytes = std::size_t{64} << 20;
 constexpr std::size_t kNoCeiling = std::numeric_limits<std::size_t>::max();
-constexpr std::chrono::milliseconds kInputTime{2000};
+constexpr std::chrono::milliseconds kInputTime{1000};
 
 using Clock = std::chrono::steady_clock;
 Clock::time_point deadline = Clock::time_point::max();
@@ -107,14 +107,13 @@ std::size_t stackBytes() {
     return total - kFuzzerFrames;
 }
 
-// The sandbox: a fresh folder below the system's temporary folder, removed at exit.
+// The sandbox: a fresh folder below $TMPDIR (fuzz/run.sh points it at a folder of its own and
+// removes that afterwards: libFuzzer ends the process without running exit handlers).
 const fs::path& sandbox() {
     static const fs::path root = [] {
         std::string pattern = (fs::temp_directory_path() / "zorv-fuzz-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) std::abort();
-        fs::path made = fs::canonical(pattern);
-        std::atexit([] { std::error_code ec; fs::remove_all(sandbox(), ec); });
-        return made;
+        return fs::canonical(pattern);
     }();
     return root;
 }

@@ -1,5 +1,6 @@
 // Fuzzes the splitter: any text either splits into at least one statement of at least one
-// token each, or fails with a SplitError; cutting at "$" never loses a character but the "$"s.
+// token each, or fails with a SplitError (a marker left open) or a ZorvError (nested too
+// deeply); cutting at "$" never loses a character but the "$"s.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -30,6 +31,7 @@ void splitChecked(std::string_view text, int debugLevel) {
     try {
         splitOne(text, debugLevel);
     } catch (const values::SplitError&) {
+    } catch (const values::ZorvError&) {
     }
 }
 
