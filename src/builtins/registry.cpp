@@ -1,6 +1,7 @@
 #include "builtins/registry.h"
 
 #include <array>
+#include <memory>
 #include <string>
 
 namespace builtins {
@@ -19,13 +20,33 @@ constexpr std::array<ColourConstant, 5> kColours = {{
     {"__YELLOW", "[33m"},
 }};
 
-void registerNatives(values::Scope& table, std::span<const BuiltinEntry> group) {
-    for (const BuiltinEntry& entry : group) {
-        values::Value v;
-        v.kind = values::kinds::CFunc;
-        v.native = entry.native;
-        table.bind(entry.name, std::make_shared<values::Value>(std::move(v)));
-    }
+values::Value nativeValue(values::NativeFunction native) {
+    values::Value v;
+    v.kind = values::kinds::CFunc;
+    v.native = native;
+    return v;
+}
+
+values::Value colourValue(const ColourConstant& colour) {
+    std::string text(1, '\x1b');
+    text += colour.sequence;
+    return values::makeString(std::move(text));
+}
+
+// Calls f(group) for the table of every group of natives.
+template <class F>
+void forEachGroup(F&& f) {
+    f(consoleBuiltins());
+    f(codeBuiltins());
+    f(encodingBuiltins());
+    f(lz77Builtins());
+    f(fileBuiltins());
+    f(typeBuiltins());
+    f(attributeBuiltins());
+    f(listCodecBuiltins());
+#ifdef ZORV_WINDOW
+    f(windowBuiltins());
+#endif
 }
 
 }  // namespace
@@ -33,23 +54,24 @@ void registerNatives(values::Scope& table, std::span<const BuiltinEntry> group) 
 void registerBuiltins() {
     values::Scope& table = values::builtinTable();
     if (!table.empty()) return;
-    registerNatives(table, consoleBuiltins());
-    registerNatives(table, codeBuiltins());
-    registerNatives(table, encodingBuiltins());
-    registerNatives(table, lz77Builtins());
-    registerNatives(table, fileBuiltins());
-    registerNatives(table, typeBuiltins());
-    registerNatives(table, attributeBuiltins());
-    registerNatives(table, listCodecBuiltins());
-#ifdef ZORV_WINDOW
-    registerNatives(table, windowBuiltins());
-#endif
-    for (const ColourConstant& colour : kColours) {
-        std::string text(1, '\x1b');
-        text += colour.sequence;
-        table.bind(colour.name, std::make_shared<values::Value>(values::makeString(std::move(text))));
-    }
+    forEachGroup([&](std::span<const BuiltinEntry> group) {
+        for (const BuiltinEntry& entry : group)
+            table.bind(entry.name, std::make_shared<values::Value>(nativeValue(entry.native)));
+    });
+    for (const ColourConstant& colour : kColours)
+        table.bind(colour.name, std::make_shared<values::Value>(colourValue(colour)));
     values::sealBuiltinTable();
+}
+
+void restoreBuiltinsForTesting(std::span<const BuiltinEntry> replacements) {
+    registerBuiltins();
+    values::Scope& table = values::builtinTable();
+    forEachGroup([&](std::span<const BuiltinEntry> group) {
+        for (const BuiltinEntry& entry : group) *table.find(entry.name) = nativeValue(entry.native);
+    });
+    for (const ColourConstant& colour : kColours) *table.find(colour.name) = colourValue(colour);
+    for (const BuiltinEntry& entry : replacements)
+        if (values::Value* v = table.find(entry.name)) *v = nativeValue(entry.native);
 }
 
 }  // namespace builtins

@@ -1,6 +1,9 @@
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "exec/frame.h"
@@ -25,18 +28,54 @@ bool entryExists(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0;
 }
 
-// Reads the file line by line as `also` does, showing the counter of lines read.
+[[noreturn]] void cannotRead(const std::string& path, int reason) {
+    throw values::ZorvError("cannot read file '" + path + "': " + std::strerror(reason));
+}
+
+// The whole file; a missing file reads as empty, one that exists but cannot be read (a folder,
+// no permission, a read error) is an error, so that a program is never lost silently.
+std::string readWhole(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return {};
+        cannotRead(path, errno);
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info;
+    if (::fstat(fd, &info) != 0) cannotRead(path, errno);
+    if (S_ISDIR(info.st_mode)) cannotRead(path, EISDIR);
+    std::string content;
+    char buffer[1 << 16];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) cannotRead(path, errno);
+        if (n == 0) return content;
+        values::checkTextSize(content.size() + static_cast<std::size_t>(n));
+        content.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+// Reads the file as `also` does, line by line with CR LF read as LF, showing the counter of
+// lines read.
 std::string readProgram(const std::string& path) {
+    std::string content = readWhole(path);
     values::consoleWrite("reading file...\n");
-    std::ifstream in(path, std::ios::binary);
     std::string program;
-    std::string line;
     long long count = 0;
-    while (in && std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::size_t start = 0;
+    while (start < content.size()) {
+        std::size_t end = content.find('\n', start);
+        if (end == std::string::npos) end = content.size();
+        std::string_view line(content.data() + start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         values::consoleWrite("line " + std::to_string(count++) + "\r");
         program += line;
         program += '\n';
+        start = end + 1;
     }
     values::consoleWrite("\nOK.\n");
     values::consoleFlush();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <new>
+#include <stdexcept>
 #include <utility>
 
 #include "eval/evaluate.h"
@@ -109,6 +111,13 @@ void runStatement(Frame& f, Statement& s) {
     }
 }
 
+void locate(values::ZorvError& e, const Frame& f, const Statement& s) {
+    e.located = true;
+    e.file = std::string(f.place.file);
+    e.line = f.line;
+    e.statement = shownStatement(s);
+}
+
 Frame* runningFrame = nullptr;
 
 }  // namespace
@@ -158,13 +167,17 @@ BlockResult runBlock(const parse::LineList& lines, values::Scope* outerScope,
         try {
             runStatement(f, s);
         } catch (values::ZorvError& e) {
-            if (!e.located) {
-                e.located = true;
-                e.file = std::string(place.file);
-                e.line = f.line;
-                e.statement = shownStatement(s);
-            }
+            if (!e.located) locate(e, f, s);
             throw;
+        } catch (const std::bad_alloc&) {
+            // Thrown where the memory ran out; by now that statement's partial work is freed.
+            values::ZorvError e("out of memory");
+            locate(e, f, s);
+            throw e;
+        } catch (const std::length_error&) {
+            values::ZorvError e("out of memory");
+            locate(e, f, s);
+            throw e;
         }
     }
 

@@ -8,6 +8,13 @@
 namespace parse {
 namespace {
 
+// Braces or parentheses nested deeper than this end the run with "recursion too deep" when the
+// text is split, before anything runs: every level is split again when it runs, so a deeper
+// nest costs time and memory that grow with the square of its depth.
+constexpr int kMaxNesting = 1000;
+
+[[noreturn]] void tooDeep() { throw values::ZorvError("recursion too deep"); }
+
 struct Markers {
     int doubleQuote = 0;
     int singleQuote = 0;
@@ -32,10 +39,10 @@ struct Markers {
                     singleQuote = 1;
                 break;
             case '{':
-                if (!quoted() && parens == 0) ++braces;
+                if (!quoted() && parens == 0 && ++braces > kMaxNesting) tooDeep();
                 break;
             case '(':
-                if (!quoted() && braces == 0) ++parens;
+                if (!quoted() && braces == 0 && ++parens > kMaxNesting) tooDeep();
                 break;
             case '}':
                 if (braces > 0 && !quoted() && parens == 0) --braces;

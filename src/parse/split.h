@@ -11,7 +11,8 @@
 namespace parse {
 
 // Splits `text` into statements. A debugLevel other than 0 writes a character trace to the
-// console. Throws values::SplitError when a marker is still open at the end.
+// console. Throws values::SplitError when a marker is still open at the end, and
+// values::ZorvError("recursion too deep") when braces or parentheses nest too deeply.
 LineList splitSource(std::string_view text, int debugLevel = 0);
 
 // splitSource(text, 0) through a bounded cache: the same text gives the same shared lines.

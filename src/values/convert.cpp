@@ -107,7 +107,10 @@ Value makeRange(std::int32_t start, std::int32_t end) {
         out.elements.push_back(makeRef(makeInteger(-1)));
     }
     if (static_cast<std::int64_t>(end) > start) {
-        checkTextSize(static_cast<unsigned long long>(static_cast<std::int64_t>(end) - start) * 64);
+        // What one element costs: its Value, the shared count and the reference in the list.
+        constexpr unsigned long long kElementBytes = sizeof(Value) + 64;
+        checkTextSize(static_cast<unsigned long long>(static_cast<std::int64_t>(end) - start) *
+                      kElementBytes);
         auto& items = out.elements.mutate();
         items.reserve(items.size() + static_cast<std::size_t>(end - start));
         for (std::int64_t i = start; i < end; ++i) items.push_back(makeRef(makeInteger(i)));

@@ -11,6 +11,7 @@ namespace {
 constexpr std::size_t kStackMargin = 256 * 1024;
 
 std::uintptr_t stackFloor = 0;
+std::uint64_t checkBudget = 0;
 
 std::uintptr_t currentPosition() {
     return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
@@ -28,8 +29,11 @@ NestingLevel::NestingLevel(int& depth, int limit) : depth_(depth) {
     ++depth_;
 }
 
+void setCheckBudget(std::uint64_t checks) { checkBudget = checks; }
+
 void checkStack() {
     if (stackFloor != 0 && currentPosition() < stackFloor) throw ZorvError("recursion too deep");
+    if (checkBudget != 0 && --checkBudget == 0) throw ZorvError("step budget exhausted");
 }
 
 }  // namespace values

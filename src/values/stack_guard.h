@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace values {
 
@@ -12,6 +13,11 @@ void setStackLimit(std::size_t size);
 
 // Throws ZorvError("recursion too deep") when less than a safety margin of stack is left.
 void checkStack();
+
+// Bounds the work of one run, for harnesses that run untrusted programs (the fuzzers): after
+// `checks` further calls of checkStack() it throws ZorvError("step budget exhausted"). Every
+// loop turn and every call passes checkStack(). 0, the default, sets no bound.
+void setCheckBudget(std::uint64_t checks);
 
 // Counts one level of some nesting (calls, exec texts) in `depth` for as long as it lives;
 // throws "recursion too deep" when `depth` has reached `limit`.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The start-up paths: first start without main.ZORV, an empty main.ZORV, a program that
-# deletes itself, main.ZORV in lib, and a second start into the REPL through a pipe.
+# The start-up paths: first start without main.ZORV, an empty main.ZORV, a main.ZORV that
+# cannot be read, a program that deletes itself, main.ZORV in lib, and a second start into the
+# REPL through a pipe.
 set -u
 source "$(dirname "$0")/lib.sh"
 repl_source="$(dirname "$binary")/generated/startup_script.inc.repl"
@@ -16,6 +17,15 @@ fresh
 "$binary" </dev/null >out 2>err
 expect_status empty-main 0 $?
 expect_output empty-main $'Starting ZORV 3\nreading file...\n\nOK.\n' out
+
+# A folder in place of main.ZORV: the start ends saying why, it never runs an empty program.
+fresh
+mkdir main.ZORV
+"$binary" </dev/null >out 2>err
+expect_status unreadable-main 1 $?
+expect_output unreadable-main $'Starting ZORV 3\n' out
+expect_output unreadable-main-error \
+  $'error: cannot read file \'main.ZORV\': Is a directory\n  at <start-up>:6: also "main"\n' err
 
 fresh
 printf '$print$("bye")\n$_rm$("main.ZORV")\n' >main.ZORV

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Builds the fuzzers with clang in build-fuzz/ and runs each for SECONDS (default 20), one after
+# the other, or all at once with --parallel. Exits non-zero when a fuzzer finds a crash, a hang,
+# a sanitizer report or a memory blow-up; the input is kept in build-fuzz/findings/.
+# Usage: fuzz/run.sh [--parallel] [SECONDS] [NAME...], NAME among split, chain, program.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+parallel=0
+if [ "${1:-}" = --parallel ]; then
+  parallel=1
+  shift
+fi
+seconds=${1:-20}
+shift || true
+names=("$@")
+[ ${#names[@]} -eq 0 ] && names=(split chain program)
+build=$root/build-fuzz
+CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORV_FUZZ=ON \
+  -DBUILD_TESTING=OFF >/dev/null
+targets=()
+for name in "${names[@]}"; do targets+=("${name}_fuzzer"); done
+cmake --build "$build" -j "$(nproc)" --target "${targets[@]}" >/dev/null
+mkdir -p "$build/findings"
+
+# Runs one fuzzer; new inputs go to the scratch corpus, the seeds in the repository stay as they
+# are. Leaks are not findings: values that refer to each other in cycles are never reclaimed.
+fuzz_one() {
+  local name=$1
+  local sandbox=$build/sandbox/$name
+  rm -rf "$sandbox"
+  mkdir -p "$sandbox" "$build/corpus/$name"
+  echo "fuzzing $name for $seconds s"
+  local status=0
+  TMPDIR=$sandbox ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1:quarantine_size_mb=64 \
+    "$build/${name}_fuzzer" "$build/corpus/$name" "$root/fuzz/corpus/$name" \
+    -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=1024 \
+    -max_len=8192 -print_final_stats=1 -artifact_prefix="$build/findings/$name-" \
+    >"$build/$name.log" 2>&1 || status=1
+  rm -rf "$sandbox"
+  if [ $status -ne 0 ]; then
+    echo "fuzzer $name found a fault; see $build/$name.log and $build/findings/"
+    grep -E "^(==[0-9]+==ERROR|SUMMARY|.*runtime error)" "$build/$name.log" | head -5 || true
+  fi
+  grep -E "^stat::number_of_executed_units" "$build/$name.log" | sed "s/^/$name: /" || true
+  return $status
+}
+
+status=0
+if [ $parallel -eq 1 ]; then
+  pids=()
+  for name in "${names[@]}"; do
+    fuzz_one "$name" &
+    pids+=($!)
+  done
+  for pid in "${pids[@]}"; do wait "$pid" || status=1; done
+else
+  for name in "${names[@]}"; do fuzz_one "$name" || status=1; done
+fi
+exit $status
