@@ -61,7 +61,7 @@ std::size_t footprint(std::string_view text, const LineList& lines) {
 SharedLines splitCached(std::string_view text) {
     Cache& c = cache();
     RecentEntry& recent = c.recent[recentSlot(text)];
-    if (recent.data == text.data() && recent.text == text) return recent.lines;
+    if (recent.lines && recent.data == text.data() && recent.text == text) return recent.lines;
     auto it = c.entries.find(text);
     SharedLines lines =
         it != c.entries.end() ? it->second : std::make_shared<const LineList>(splitSource(text, 0));

@@ -153,3 +153,11 @@ TEST(SplitCached, TextsBeyondTheBoundStillSplit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SplitCached, AnEmptyTextWithoutStorageIsSplitToo) {
+    EXPECT_EQ(*parse::splitCached(std::string_view()), parse::LineList{{""}});
+}
+
+}  // namespace
