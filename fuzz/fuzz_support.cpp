@@ -29,7 +29,7 @@ constexpr std::size_t kInputVolume = std::size_t{2} << 30;
 // Room granted once the bound is hit, so that unwinding can still allocate.
 constexpr std::size_t kUnwindBytes = std::size_t{64} << 20;
 constexpr std::size_t kNoCeiling = std::numeric_limits<std::size_t>::max();
-constexpr std::chrono::milliseconds kInputTime{1000};
+constexpr std::chrono::milliseconds kInputTime{500};
 
 using Clock = std::chrono::steady_clock;
 Clock::time_point deadline = Clock::time_point::max();
@@ -94,7 +94,7 @@ namespace fs = std::filesystem;
 
 // Checks of the stack guard per input: enough for any short program, small enough that an
 // endless loop ends in well under a second.
-constexpr std::uint64_t kInputChecks = 300000;
+constexpr std::uint64_t kInputChecks = 100000;
 
 // The stack the interpreter may use below the fuzzer's own frames.
 std::size_t stackBytes() {
