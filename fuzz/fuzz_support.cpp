@@ -48,7 +48,8 @@ void* allocate(std::size_t size, bool nothrow) {
     bool overVolume = volumeLeft.load(std::memory_order_relaxed) < size;
     volumeLeft.fetch_sub(overVolume ? 0 : size, std::memory_order_relaxed);
     if (overVolume || pastDeadline() ||
-        liveBytes.load(std::memory_order_relaxed) + size > ceiling.load(std::memory_order_relaxed)) {
+        liveBytes.load(std::memory_order_relaxed) + size >
+            ceiling.load(std::memory_order_relaxed)) {
         ceiling.fetch_add(kUnwindBytes, std::memory_order_relaxed);
         volumeLeft.store(kUnwindBytes, std::memory_order_relaxed);
         deadline = Clock::time_point::max();
@@ -72,20 +73,36 @@ void release(void* p) noexcept {
 
 }  // namespace
 
-void* operator new(std::size_t size) { return allocate(size, false); }
-void* operator new[](std::size_t size) { return allocate(size, false); }
+void* operator new(std::size_t size) {
+    return allocate(size, false);
+}
+void* operator new[](std::size_t size) {
+    return allocate(size, false);
+}
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     return allocate(size, true);
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
     return allocate(size, true);
 }
-void operator delete(void* p) noexcept { release(p); }
-void operator delete[](void* p) noexcept { release(p); }
-void operator delete(void* p, std::size_t) noexcept { release(p); }
-void operator delete[](void* p, std::size_t) noexcept { release(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { release(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { release(p); }
+void operator delete(void* p) noexcept {
+    release(p);
+}
+void operator delete[](void* p) noexcept {
+    release(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    release(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    release(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    release(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    release(p);
+}
 
 namespace fuzzing {
 namespace {
