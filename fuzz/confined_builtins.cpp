@@ -56,7 +56,9 @@ values::Value input(values::Scope&) {
     return values::makeString("");
 }
 
-values::Value getchar(values::Scope&) { return values::makeString(""); }
+values::Value getchar(values::Scope&) {
+    return values::makeString("");
+}
 
 // The window calls convert their arguments as the real ones do, then do nothing.
 values::Value initWindow(values::Scope& args) {
@@ -73,7 +75,9 @@ values::Value setPixel(values::Scope& args) {
     return builtins::nothing();
 }
 
-values::Value noWindow(values::Scope&) { return builtins::nothing(); }
+values::Value noWindow(values::Scope&) {
+    return builtins::nothing();
+}
 
 values::Value getKey(values::Scope&) {
     values::Value key;
@@ -111,9 +115,13 @@ std::array<builtins::BuiltinEntry, kFileBuiltins + 8> makeTable() {
 
 }  // namespace
 
-void confineFilesTo(const fs::path& root) { sandbox = root; }
+void confineFilesTo(const fs::path& root) {
+    sandbox = root;
+}
 
-void resetConfinedInput() { inputEnded = false; }
+void resetConfinedInput() {
+    inputEnded = false;
+}
 
 std::span<const builtins::BuiltinEntry> confinedBuiltins() {
     static const auto table = makeTable();

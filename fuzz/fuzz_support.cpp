@@ -29,7 +29,7 @@ constexpr std::size_t kInputVolume = std::size_t{2} << 30;
 // Room granted once the bound is hit, so that unwinding can still allocate.
 constexpr std::size_t kUnwindBytes = std::size_t{64} << 20;
 constexpr std::size_t kNoCeiling = std::numeric_limits<std::size_t>::max();
-constexpr std::chrono::milliseconds kInputTime{1000};
+constexpr std::chrono::milliseconds kInputTime{500};
 
 using Clock = std::chrono::steady_clock;
 Clock::time_point deadline = Clock::time_point::max();
@@ -48,7 +48,8 @@ void* allocate(std::size_t size, bool nothrow) {
     bool overVolume = volumeLeft.load(std::memory_order_relaxed) < size;
     volumeLeft.fetch_sub(overVolume ? 0 : size, std::memory_order_relaxed);
     if (overVolume || pastDeadline() ||
-        liveBytes.load(std::memory_order_relaxed) + size > ceiling.load(std::memory_order_relaxed)) {
+        liveBytes.load(std::memory_order_relaxed) + size >
+            ceiling.load(std::memory_order_relaxed)) {
         ceiling.fetch_add(kUnwindBytes, std::memory_order_relaxed);
         volumeLeft.store(kUnwindBytes, std::memory_order_relaxed);
         deadline = Clock::time_point::max();
@@ -72,20 +73,36 @@ void release(void* p) noexcept {
 
 }  // namespace
 
-void* operator new(std::size_t size) { return allocate(size, false); }
-void* operator new[](std::size_t size) { return allocate(size, false); }
+void* operator new(std::size_t size) {
+    return allocate(size, false);
+}
+void* operator new[](std::size_t size) {
+    return allocate(size, false);
+}
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     return allocate(size, true);
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
     return allocate(size, true);
 }
-void operator delete(void* p) noexcept { release(p); }
-void operator delete[](void* p) noexcept { release(p); }
-void operator delete(void* p, std::size_t) noexcept { release(p); }
-void operator delete[](void* p, std::size_t) noexcept { release(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { release(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { release(p); }
+void operator delete(void* p) noexcept {
+    release(p);
+}
+void operator delete[](void* p) noexcept {
+    release(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    release(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    release(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    release(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    release(p);
+}
 
 namespace fuzzing {
 namespace {
@@ -94,7 +111,7 @@ namespace fs = std::filesystem;
 
 // Checks of the stack guard per input: enough for any short program, small enough that an
 // endless loop ends in well under a second.
-constexpr std::uint64_t kInputChecks = 300000;
+constexpr std::uint64_t kInputChecks = 100000;
 
 // The stack the interpreter may use below the fuzzer's own frames.
 std::size_t stackBytes() {

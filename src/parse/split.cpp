@@ -13,7 +13,9 @@ namespace {
 // nest costs time and memory that grow with the square of its depth.
 constexpr int kMaxNesting = 1000;
 
-[[noreturn]] void tooDeep() { throw values::ZorvError("recursion too deep"); }
+[[noreturn]] void tooDeep() {
+    throw values::ZorvError("recursion too deep");
+}
 
 struct Markers {
     int doubleQuote = 0;

@@ -29,7 +29,9 @@ NestingLevel::NestingLevel(int& depth, int limit) : depth_(depth) {
     ++depth_;
 }
 
-void setCheckBudget(std::uint64_t checks) { checkBudget = checks; }
+void setCheckBudget(std::uint64_t checks) {
+    checkBudget = checks;
+}
 
 void checkStack() {
     if (stackFloor != 0 && currentPosition() < stackFloor) throw ZorvError("recursion too deep");
