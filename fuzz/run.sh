@@ -34,7 +34,8 @@ fuzz_one() {
   TMPDIR=$sandbox ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1:quarantine_size_mb=64 \
     "$build/${name}_fuzzer" "$build/corpus/$name" "$root/fuzz/corpus/$name" \
     -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=1024 \
-    -max_len=8192 -print_final_stats=1 -artifact_prefix="$build/findings/$name-" \
+    -max_len=8192 -dict="$root/fuzz/zorv.dict" -print_final_stats=1 \
+    -artifact_prefix="$build/findings/$name-" \
     >"$build/$name.log" 2>&1 || status=1
   rm -rf "$sandbox"
   if [ $status -ne 0 ]; then

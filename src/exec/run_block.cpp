@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
 #include <new>
 #include <stdexcept>
 #include <utility>
@@ -143,12 +144,19 @@ BlockResult runBlock(const parse::LineList& lines, values::Scope* outerScope,
         Frame* caller;
         values::WrittenValues* callerWritten;
         Frame& frame;
-        ~Restore() {
+        // Memory may run out here too. On a normal exit that ends the run as "out of memory";
+        // while an error unwinds (perhaps that very shortage) throwing would abort the process,
+        // and a run that ends in error needs no more normalizing.
+        ~Restore() noexcept(false) {
             runningFrame = caller;
             values::setWrittenValues(callerWritten);
-            if (callerWritten)
+            if (!callerWritten) return;
+            try {
                 callerWritten->insert(callerWritten->end(), frame.written.begin(),
                                       frame.written.end());
+            } catch (const std::bad_alloc&) {
+                if (std::uncaught_exceptions() == 0) throw;
+            }
         }
     } restore{caller, callerWritten, f};
 

@@ -107,6 +107,29 @@ INSTANTIATE_TEST_SUITE_P(Table, UnclosedTest,
                                            UnclosedCase{"don't", "0/0/0/1/0/"},
                                            UnclosedCase{"(\")\")", "0/0/1/0/0/"}));
 
+// Nests of a thousand levels split; one more level of either bracket is "recursion too deep"
+// (also when the nest is never closed), while brackets that are not counted never are.
+TEST(SplitSource, NestingBeyondAThousandLevelsIsTooDeep) {
+    auto nest = [](int depth, char open, char close) {
+        return std::string(depth, open) + "x" + std::string(depth, close);
+    };
+    EXPECT_EQ(splitSource(nest(1000, '(', ')')), (LineList{{nest(1000, '(', ')')}}));
+    EXPECT_EQ(splitSource(nest(1000, '{', '}')), (LineList{{nest(1000, '{', '}')}}));
+    for (const std::string& text :
+         {nest(1001, '(', ')'), nest(1001, '{', '}'), std::string(200000, '(')}) {
+        try {
+            splitSource(text);
+            FAIL() << "no error at " << text.size() << " characters";
+        } catch (const values::ZorvError& e) {
+            EXPECT_STREQ(e.what(), "recursion too deep");
+        }
+    }
+    std::string quoted = "\"" + std::string(5000, '(') + "\"";
+    EXPECT_EQ(splitSource(quoted), (LineList{{quoted}}));
+    std::string inBraces = "{" + std::string(5000, '(') + "}";
+    EXPECT_EQ(splitSource(inBraces), (LineList{{inBraces}}));
+}
+
 TEST(SplitAtDelimiter, KeepsInnerEmptyPiecesAndDropsAnEmptyLastOne) {
     using V = std::vector<std::string>;
     EXPECT_EQ(splitAtDelimiter("a$b$", '$'), (V{"a", "b"}));
