@@ -1,3 +1,5 @@
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -6,6 +8,7 @@
 #include "parse/split.h"
 #include "values/convert.h"
 #include "values/errors.h"
+#include "values/numbers.h"
 #include "values/stack_guard.h"
 
 namespace eval {
@@ -29,7 +32,22 @@ struct CallParts {
     std::string argumentText;
     bool hasCaptures = false;
     std::string captureText;
+    // The callee is a name read as it stands, and no argument can run code: nothing can change
+    // the callee's Value before the call has used it, so it is read in place, not copied.
+    bool readCalleeInPlace = false;
 };
+
+// Whether evaluating the text may run code: a call, a block, a square-bracket read or a class
+// literal may; names, literals, operators and groups of them may not.
+bool mayRunCode(std::string_view text) {
+    return text.find_first_of("${[C") != std::string_view::npos;
+}
+
+// A name read as it stands: no literal, call, group, block, bracket or attribute dot.
+bool isPlainName(std::string_view text) {
+    if (text.empty() || values::isIntegerLiteral(text)) return false;
+    return text.find_first_of("C$({\"'.[ \t\n") == std::string_view::npos;
+}
 
 // Cuts "$callee$(args)$L(names)" into its parts; "$" signs inside the argument group are
 // restored by joining its pieces again.
@@ -53,7 +71,35 @@ CallParts cutCall(std::string_view text) {
         parts.hasCaptures = true;
         if (last.size() >= 3) parts.captureText = last.substr(2, last.size() - 3);
     }
+    parts.readCalleeInPlace =
+        isPlainName(parts.callee) && !(parts.hasArguments && mayRunCode(parts.argumentText));
     return parts;
+}
+
+// Call texts cut most recently, found by where the text lies in memory (the tokens of split
+// code lie still while it runs again). A slot answers only for a text byte for byte the same.
+struct CallSlot {
+    const char* data = nullptr;
+    std::string text;
+    std::shared_ptr<const CallParts> parts;
+};
+
+constexpr std::size_t kCallSlots = 512;
+// Longer call texts are cut each time (each slot keeps a copy of its text).
+constexpr std::size_t kMaxSlotText = 1024;
+
+// Shared, so that a call keeps its parts while code it runs cuts other texts into the slot.
+std::shared_ptr<const CallParts> cachedCallParts(std::string_view text) {
+    if (text.size() > kMaxSlotText) return std::make_shared<const CallParts>(cutCall(text));
+    static CallSlot slots[kCallSlots];
+    auto address = reinterpret_cast<std::uintptr_t>(text.data());
+    CallSlot& slot = slots[((address >> 3) ^ (address >> 12) ^ text.size()) % kCallSlots];
+    if (!slot.parts || slot.data != text.data() || slot.text != text) {
+        slot.parts = std::make_shared<const CallParts>(cutCall(text));
+        slot.data = text.data();
+        slot.text.assign(text);
+    }
+    return slot.parts;
 }
 
 std::string argumentName(const Value& callee, std::size_t i) {
@@ -131,18 +177,32 @@ Value callValue(std::string_view callText, const ScopeView& scope) {
     values::checkStack();
     if (callText.empty() || callText.front() != '$') return Value();
     values::NestingLevel level(callDepth, kMaxCallDepth);
-    CallParts parts = cutCall(callText);
-    Value callee = evaluateChain(parts.callee, scope, true);
-    Scope calleeScope = buildCalleeScope(parts, callee, scope);
+    const std::shared_ptr<const CallParts> shared = cachedCallParts(callText);
+    const CallParts& parts = *shared;
 
-    const values::Kind kind = callee.kind;
+    Value calleeStorage;
+    const Value* callee = &calleeStorage;
+    if (parts.readCalleeInPlace) {
+        const values::ValueRef* ref = scope.findRef(parts.callee);
+        if (ref && *ref) callee = ref->get();
+        // Instantiation runs the class body, which may change the class it was made from.
+        if (callee->kind == values::kinds::Scaffold) {
+            calleeStorage = *callee;
+            callee = &calleeStorage;
+        }
+    } else {
+        calleeStorage = evaluateChain(parts.callee, scope, true);
+    }
+    Scope calleeScope = buildCalleeScope(parts, *callee, scope);
+
+    const values::Kind kind = callee->kind;
     if (kind == values::kinds::Func) {
-        parse::SharedLines lines = parse::splitCached(codeText(callee.text));
+        parse::SharedLines lines = parse::splitCached(codeText(callee->text));
         return exec::runBlock(*lines, &calleeScope, nullptr, exec::Place{"<function>", 1})
             .returnValue;
     }
-    if (kind == values::kinds::Scaffold) return instantiate(callee, calleeScope);
-    if (kind == values::kinds::CFunc && callee.native) return callee.native(calleeScope);
+    if (kind == values::kinds::Scaffold) return instantiate(*callee, calleeScope);
+    if (kind == values::kinds::CFunc && callee->native) return callee->native(calleeScope);
     return Value();
 }
 
