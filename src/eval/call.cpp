@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "eval/evaluate.h"
+#include "eval/token_kinds.h"
 #include "exec/run_block.h"
 #include "parse/split.h"
 #include "values/convert.h"
 #include "values/errors.h"
-#include "values/numbers.h"
 #include "values/stack_guard.h"
 
 namespace eval {
@@ -36,18 +36,6 @@ struct CallParts {
     // the callee's Value before the call has used it, so it is read in place, not copied.
     bool readCalleeInPlace = false;
 };
-
-// Whether evaluating the text may run code: a call, a block, a square-bracket read or a class
-// literal may; names, literals, operators and groups of them may not.
-bool mayRunCode(std::string_view text) {
-    return text.find_first_of("${[C") != std::string_view::npos;
-}
-
-// A name read as it stands: no literal, call, group, block, bracket or attribute dot.
-bool isPlainName(std::string_view text) {
-    if (text.empty() || values::isIntegerLiteral(text)) return false;
-    return text.find_first_of("C$({\"'.[ \t\n") == std::string_view::npos;
-}
 
 // Cuts "$callee$(args)$L(names)" into its parts; "$" signs inside the argument group are
 // restored by joining its pieces again.

@@ -1,8 +1,8 @@
 #include <string>
 
+#include "eval/chain_cache.h"
 #include "eval/evaluate.h"
 #include "eval/operators.h"
-#include "parse/split.h"
 #include "values/convert.h"
 #include "values/errors.h"
 #include "values/numbers.h"
@@ -19,54 +19,17 @@ const Value& unspecifiedValue() {
     return unspecified;
 }
 
-// A token that reads a variable and does nothing else (no literal, call, group or bracket).
-bool isPlainName(const std::string& token) {
-    if (token.empty()) return false;
-    switch (token.front()) {
-        case 'C': case '$': case '(': case '{': case '"': case '\'':
-            return false;
-        default:
-            break;
-    }
-    for (char c : token)
-        if (c == '.' || c == '[') return false;
-    return !values::isIntegerLiteral(token);
-}
-
-// Whether evaluating the token may run code (and so change variables read before it).
-bool mayRunCode(const std::string& token) {
-    if (token.empty()) return false;
-    switch (token.front()) {
-        case 'C': case '$': case '(': case '{':
-            return true;
-        default:
-            return token.find('[') != std::string::npos;
-    }
-}
-
-// A text that the splitter would leave as one token: no blank, line feed, quote or bracket.
-bool isSingleToken(std::string_view text) {
-    for (char c : text) {
-        switch (c) {
-            case ' ': case '\t': case '\n': case '"': case '\'':
-            case '(': case ')': case '{': case '}':
-                return false;
-            default:
-                break;
-        }
-    }
-    return true;
-}
-
 // The operand's Value: the variable itself when the token only reads one and `keep` is false
-// (nothing that runs before the Value is used can change it), else a Value made in storage.
-const Value& operand(const std::string& token, const ScopeView& scope, bool runBlocks, bool keep,
+// (nothing that runs before the Value is used can change it), the literal when the token is
+// one, else a Value made in storage.
+const Value& operand(const ChainToken& token, const ScopeView& scope, bool runBlocks, bool keep,
                      Value& storage) {
-    if (!keep && isPlainName(token)) {
-        const values::ValueRef* ref = scope.findRef(token);
+    if (!keep && token.plainName) {
+        const values::ValueRef* ref = scope.findRef(*token.text);
         return ref && *ref ? **ref : unspecifiedValue();
     }
-    storage = evaluateOperand(token, scope, runBlocks);
+    if (token.hasLiteral) return token.literal;
+    storage = evaluateOperand(*token.text, scope, runBlocks);
     return storage;
 }
 
@@ -78,10 +41,8 @@ Value evaluateChain(std::string_view text, const ScopeView& scope, bool runBlock
         text.remove_prefix(1);
         if (!text.empty()) text.remove_suffix(1);
     }
-    if (!text.empty() && text != "not" && !isOperator(text) && isSingleToken(text))
-        return evaluateOperand(std::string(text), scope, runBlocks);
-    parse::SharedLines lines = parse::splitCached(text);
-    const parse::TokenLine& queue = lines->front();
+    const std::shared_ptr<const CompiledChain> chain = compiledChain(text);
+    const std::vector<ChainToken>& queue = chain->tokens;
     const std::size_t n = queue.size();
 
     Value result = values::makeInteger(0);
@@ -91,7 +52,7 @@ Value evaluateChain(std::string_view text, const ScopeView& scope, bool runBlock
     Value rightStorage;
     while (q < n) {
         bool negated = false;
-        if (queue[q] == "not") {
+        if (queue[q].isNot) {
             negated = true;
             if (++q == n) throw values::ZorvError("'not' needs an operand");
         }
@@ -99,12 +60,12 @@ Value evaluateChain(std::string_view text, const ScopeView& scope, bool runBlock
         const bool negatedFirst = negated && pending == nullptr;
 
         const Value* left;
-        if (isOperator(queue[q])) {
+        if (queue[q].isOperator) {
             leftStorage = values::makeInteger(0);
             left = &leftStorage;
         } else {
-            const std::string& token = queue[q++];
-            const bool rightRunsCode = q + 1 < n && mayRunCode(queue[q + 1]);
+            const ChainToken& token = queue[q++];
+            const bool rightRunsCode = q + 1 < n && queue[q + 1].runsCode;
             left = &operand(token, scope, runBlocks, rightRunsCode, leftStorage);
         }
         if (pending != nullptr) {
@@ -120,7 +81,7 @@ Value evaluateChain(std::string_view text, const ScopeView& scope, bool runBlock
             if (negatedFirst) result.intValue = result.intValue == 0 ? 1 : 0;
             break;
         }
-        const std::string& op = queue[q++];
+        const std::string& op = *queue[q++].text;
         const Value* right;
         if (q < n) {
             right = &operand(queue[q++], scope, runBlocks, false, rightStorage);
@@ -134,7 +95,7 @@ Value evaluateChain(std::string_view text, const ScopeView& scope, bool runBlock
             result.intValue = result.intValue <= 0 ? 1 : 0;
         }
         if (q == n) break;
-        const std::string& next = queue[q++];
+        const std::string& next = *queue[q++].text;
         pending = next.empty() ? nullptr : &next;
     }
     return result;

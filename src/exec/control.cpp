@@ -34,8 +34,7 @@ void runEach(Frame& f, const Statement& s) {
         scope.bind("element", item);
         values::noteWritten(item);
         parse::SharedLines body = parse::splitCached(bodyText(s.operand(1)));
-        BlockResult run = runBlock(*body, &scope, nullptr, bodyPlace(f));
-        passEnded(f, run);
+        passEnded(f, runBlock(*body, &scope, nullptr, bodyPlace(f)));
         if (f.isEnded()) return;
     }
 }
@@ -45,15 +44,14 @@ void runUntil(Frame& f, const Statement& s) {
     values::Scope loop = bodyScope(f);
     while (isTrue(evaluate(f, s.operand(0)))) {
         parse::SharedLines body = parse::splitCached(bodyText(s.operand(1)));
-        BlockResult run = runBlock(*body, &loop, &loop, bodyPlace(f));
-        passEnded(f, run);
+        passEnded(f, runBlock(*body, &loop, &loop, bodyPlace(f)));
         if (f.isEnded()) return;
     }
 }
 
 void runEnd(Frame& f, const Statement& s) {
     if (s.count() >= 1) f.returnValue = evaluate(f, s.operand(0));
-    f.ended = values::makeInteger(1);
+    f.ended = true;
 }
 
 }  // namespace exec

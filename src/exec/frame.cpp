@@ -45,10 +45,10 @@ values::Scope bodyScope(const Frame& f) { return values::mergeScopes(f.local, f.
 
 Place bodyPlace(const Frame& f) { return Place{f.place.file, f.line}; }
 
-void passEnded(Frame& f, const BlockResult& body) {
-    if (body.ended.intValue == 0) return;
-    f.returnValue = body.returnValue;
-    f.ended = values::makeInteger(1);
+void passEnded(Frame& f, BlockResult&& body) {
+    if (!body.ended) return;
+    f.returnValue = std::move(body.returnValue);
+    f.ended = true;
 }
 
 std::string_view bodyText(std::string_view token) {

@@ -17,7 +17,7 @@ struct Frame {
     values::Scope outer;
     values::Scope local;
     values::Value returnValue = values::makeInteger(0);
-    values::Value ended = values::makeInteger(0);
+    bool ended = false;
     Place place;
     int line = 0;  // the line of the statement running now
     // Values written while they needed normalizing, not yet seen normalized in this view.
@@ -27,7 +27,7 @@ struct Frame {
 
     // The lookup view: outer bindings first, local bindings second.
     eval::ScopeView view() const { return {&outer, &local}; }
-    bool isEnded() const { return ended.intValue != 0; }
+    bool isEnded() const { return ended; }
 };
 
 // The tokens of a statement, kept without an allocation for the usual short statement.
@@ -90,7 +90,7 @@ values::Scope bodyScope(const Frame& f);
 Place bodyPlace(const Frame& f);
 
 // When a body run ended with `end`, takes over its value and ends this block too.
-void passEnded(Frame& f, const BlockResult& body);
+void passEnded(Frame& f, BlockResult&& body);
 
 // The text inside a body token: without its first and last character.
 std::string_view bodyText(std::string_view token);

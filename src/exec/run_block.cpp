@@ -189,7 +189,7 @@ BlockResult runBlock(const parse::LineList& lines, values::Scope* outerScope,
         }
     }
 
-    BlockResult result{std::move(f.returnValue), std::move(f.ended)};
+    BlockResult result{std::move(f.returnValue), f.ended};
     if (outerScope) *outerScope = std::move(f.outer);
     if (localScope) *localScope = std::move(f.local);
     return result;

@@ -20,7 +20,7 @@ struct Place {
 
 struct BlockResult {
     values::Value returnValue;  // the value given to `end`, else "integer" 0
-    values::Value ended;        // "integer" 1 when the block was ended by `end`, else 0
+    bool ended = false;         // true when the block was ended by `end`
 };
 
 // Runs the lines. Each Scope that is passed is replaced at exit by the block's bindings of the

@@ -14,9 +14,19 @@ namespace values {
 struct Value;
 using ValueRef = std::shared_ptr<Value>;
 
+// Unsigned byte order of names; most names differ in their first byte, which decides at once.
+struct NameOrder {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const {
+        if (!a.empty() && !b.empty() && a.front() != b.front())
+            return static_cast<unsigned char>(a.front()) < static_cast<unsigned char>(b.front());
+        return a < b;
+    }
+};
+
 class Scope {
 public:
-    using Map = std::map<std::string, ValueRef, std::less<>>;
+    using Map = std::map<std::string, ValueRef, NameOrder>;
 
     Scope() = default;
 

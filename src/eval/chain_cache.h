@@ -1,0 +1,36 @@
+// CompiledChain: an expression text split once into its queue of tokens, each told apart ahead
+// of evaluation (operator, "not", plain name, literal with its Value). Kept by where the text
+// lies in memory, as split code lies still while it runs again.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "parse/line_list.h"
+#include "values/value.h"
+
+namespace eval {
+
+struct ChainToken {
+    const std::string* text = nullptr;
+    bool isNot = false;
+    bool isOperator = false;
+    bool plainName = false;
+    bool runsCode = false;
+    // A number or string literal whose Value is known (a number out of range is not: its
+    // error is raised when it is evaluated).
+    bool hasLiteral = false;
+    values::Value literal;
+};
+
+struct CompiledChain {
+    parse::SharedLines lines;
+    std::vector<ChainToken> tokens;
+};
+
+// The text split as one statement, with its tokens told apart. Throws what splitting throws.
+std::shared_ptr<const CompiledChain> compiledChain(std::string_view text);
+
+}  // namespace eval
