@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzing::runInput([&] {
         values::Scope outer;
         values::Scope local;
-        exec::runBlock(parse::splitSource(kVariables), &outer, &local, exec::Place{"<fuzz>", 1});
+        exec::runBlock(parse::splitCached(kVariables), &outer, &local, exec::Place{"<fuzz>", 1});
         outer.overlayBuiltins();
         eval::evaluateChain(text, eval::ScopeView{&outer, &local}, true);
     });

@@ -2,6 +2,7 @@
 // fresh top-level scope, as the start-up script runs main.ZORV.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "exec/run_block.h"
@@ -11,7 +12,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
     fuzzing::runInput([&] {
-        parse::LineList lines = parse::splitSource(text);
+        const parse::SharedLines lines =
+            std::make_shared<const parse::LineList>(parse::splitSource(text));
         values::Scope topLevel;
         exec::runBlock(lines, &topLevel, nullptr, exec::Place{"main.ZORV", 1});
     });

@@ -143,7 +143,7 @@ Value instantiate(const Value& callee, Scope& calleeScope) {
     }
 
     Scope members;
-    exec::runBlock(*lines, &calleeScope, &members, exec::Place{"<class>", 1});
+    exec::runBlock(lines, &calleeScope, &members, exec::Place{"<class>", 1});
 
     ValueRef instance = std::make_shared<Value>();
     members.forEachOwn([&](const std::string&, const ValueRef& member) {
@@ -186,7 +186,7 @@ Value callValue(std::string_view callText, const ScopeView& scope) {
     const values::Kind kind = callee->kind;
     if (kind == values::kinds::Func) {
         parse::SharedLines lines = parse::splitCached(codeText(callee->text));
-        return exec::runBlock(*lines, &calleeScope, nullptr, exec::Place{"<function>", 1})
+        return exec::runBlock(lines, &calleeScope, nullptr, exec::Place{"<function>", 1})
             .returnValue;
     }
     if (kind == values::kinds::Scaffold) return instantiate(*callee, calleeScope);

@@ -44,6 +44,12 @@ Value evaluateChain(std::string_view text, const ScopeView& scope, bool runBlock
     const std::shared_ptr<const CompiledChain> chain = compiledChain(text);
     const std::vector<ChainToken>& queue = chain->tokens;
     const std::size_t n = queue.size();
+    if (n == 1 && !queue[0].isNot && !queue[0].isOperator) {
+        if (queue[0].hasLiteral) return queue[0].literal;
+        if (!queue[0].plainName) return evaluateOperand(*queue[0].text, scope, runBlocks);
+        const values::ValueRef* ref = scope.findRef(*queue[0].text);
+        return ref && *ref ? **ref : Value();
+    }
 
     Value result = values::makeInteger(0);
     const std::string* pending = nullptr;

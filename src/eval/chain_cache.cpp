@@ -31,7 +31,10 @@ bool literalOf(const std::string& token, values::Value& literal) {
                 literal = values::makeString(token.size() < 2 ? std::string()
                                                               : token.substr(1, token.size() - 2));
                 return true;
-            case 'C': case '$': case '(': case '{':
+            case 'C':
+            case '$':
+            case '(':
+            case '{':
                 return false;
             default:
                 break;

@@ -10,7 +10,7 @@ void runClass(Frame& f, const Statement& s) {
     parse::SharedLines body = parse::splitCached(bodyText(text));
     values::Scope outer;
     values::Scope members;
-    runBlock(*body, &outer, &members, Place{"<class>", 1});
+    runBlock(body, &outer, &members, Place{"<class>", 1});
 
     values::ValueRef scaffold = values::makeRef(values::makeScaffold());
     members.forEachOwn([&](const std::string&, const values::ValueRef& member) {

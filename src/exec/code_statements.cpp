@@ -85,7 +85,7 @@ std::string readProgram(const std::string& path) {
 void runInBlockScopes(Frame& f, std::string_view text, Place place) {
     values::NestingLevel level(codeDepth, kMaxCodeDepth);
     parse::SharedLines lines = parse::splitCached(text);
-    runBlock(*lines, &f.outer, &f.local, place);
+    runBlock(lines, &f.outer, &f.local, place);
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 namespace exec {
 namespace {
 
-bool isTrue(const values::Value& condition) { return values::toInteger(condition) != 0; }
+bool isTrue(const values::Value& condition) {
+    return values::toInteger(condition) != 0;
+}
 
 }  // namespace
 
@@ -16,7 +18,7 @@ void runCompare(Frame& f, const Statement& s) {
     if (!isTrue(evaluate(f, s.operand(0)))) return;
     values::Scope scope = bodyScope(f);
     parse::SharedLines body = parse::splitCached(bodyText(s.operand(1)));
-    passEnded(f, runBlock(*body, &scope, nullptr, bodyPlace(f)));
+    passEnded(f, runBlock(body, &scope, nullptr, bodyPlace(f)));
 }
 
 void runEach(Frame& f, const Statement& s) {
@@ -26,7 +28,8 @@ void runEach(Frame& f, const Statement& s) {
     std::vector<values::ValueRef> items;
     if (collection.kind == values::kinds::String) {
         items.reserve(collection.text.size());
-        for (char c : collection.text) items.push_back(values::makeRef(values::makeString(std::string(1, c))));
+        for (char c : collection.text)
+            items.push_back(values::makeRef(values::makeString(std::string(1, c))));
     } else {
         items.assign(collection.elements.begin(), collection.elements.end());
     }
@@ -34,7 +37,7 @@ void runEach(Frame& f, const Statement& s) {
         scope.bind("element", item);
         values::noteWritten(item);
         parse::SharedLines body = parse::splitCached(bodyText(s.operand(1)));
-        passEnded(f, runBlock(*body, &scope, nullptr, bodyPlace(f)));
+        passEnded(f, runBlock(body, &scope, nullptr, bodyPlace(f)));
         if (f.isEnded()) return;
     }
 }
@@ -44,7 +47,7 @@ void runUntil(Frame& f, const Statement& s) {
     values::Scope loop = bodyScope(f);
     while (isTrue(evaluate(f, s.operand(0)))) {
         parse::SharedLines body = parse::splitCached(bodyText(s.operand(1)));
-        passEnded(f, runBlock(*body, &loop, &loop, bodyPlace(f)));
+        passEnded(f, runBlock(body, &loop, &loop, bodyPlace(f)));
         if (f.isEnded()) return;
     }
 }

@@ -7,7 +7,7 @@ namespace exec {
 
 std::string Statement::text() const {
     std::string out;
-    for (std::size_t i = 0; i < tokens.size(); ++i) {
+    for (std::size_t i = 0; i < size; ++i) {
         if (i > 0) out += ' ';
         out += *tokens[i];
     }
@@ -41,9 +41,13 @@ values::Value evaluate(const Frame& f, const std::string& token, bool runBlocks)
     return eval::evaluateChain(token, f.view(), runBlocks);
 }
 
-values::Scope bodyScope(const Frame& f) { return values::mergeScopes(f.local, f.outer); }
+values::Scope bodyScope(const Frame& f) {
+    return values::mergeScopes(f.local, f.outer);
+}
 
-Place bodyPlace(const Frame& f) { return Place{f.place.file, f.line}; }
+Place bodyPlace(const Frame& f) {
+    return Place{f.place.file, f.line};
+}
 
 void passEnded(Frame& f, BlockResult&& body) {
     if (!body.ended) return;

@@ -30,39 +30,13 @@ struct Frame {
     bool isEnded() const { return ended; }
 };
 
-// The tokens of a statement, kept without an allocation for the usual short statement.
-class TokenRefs {
-public:
-    void clear() {
-        size_ = 0;
-        more_.clear();
-    }
-    void push_back(const std::string* token) {
-        if (size_ < kInline)
-            inline_[size_] = token;
-        else
-            more_.push_back(token);
-        ++size_;
-    }
-    bool empty() const { return size_ == 0; }
-    std::size_t size() const { return size_; }
-    const std::string* operator[](std::size_t i) const {
-        return i < kInline ? inline_[i] : more_[i - kInline];
-    }
-
-private:
-    static constexpr std::size_t kInline = 8;
-    const std::string* inline_[kInline] = {};
-    std::vector<const std::string*> more_;
-    std::size_t size_ = 0;
-};
-
-// A statement with its empty tokens removed; `args` are the tokens after the keyword.
+// A statement with its empty tokens removed; the operands are the tokens after the keyword.
 struct Statement {
-    TokenRefs tokens;
+    const std::string* const* tokens = nullptr;
+    std::size_t size = 0;
     std::size_t first = 0;  // index of the first token after the keyword
 
-    std::size_t count() const { return tokens.size() - first; }
+    std::size_t count() const { return size - first; }
     const std::string& operand(std::size_t i) const { return *tokens[first + i]; }
     std::string text() const;
 };

@@ -1,50 +1,18 @@
 #include "exec/run_block.h"
 
-#include <algorithm>
-#include <array>
 #include <exception>
 #include <new>
 #include <stdexcept>
 #include <utility>
 
 #include "eval/evaluate.h"
+#include "exec/block_plan.h"
 #include "exec/frame.h"
 #include "values/errors.h"
 #include "values/stack_guard.h"
 
 namespace exec {
 namespace {
-
-struct Keyword {
-    std::string_view name;
-    KeywordHandler run;
-};
-
-// The keyword table, in the order of KeywordSet.
-constexpr std::array<Keyword, 13> kKeywords = {{
-    {"compare", runCompare},
-    {"each", runEach},
-    {"until", runUntil},
-    {"end", runEnd},
-    {"add", runAdd},
-    {"remove", runRemove},
-    {"list", runList},
-    {"where", runWhere},
-    {"index", runIndex},
-    {"exec", runExec},
-    {"also", runAlso},
-    {"class", runClass},
-    {"delete", runDelete},
-}};
-
-KeywordHandler findKeyword(std::string_view token) {
-    // Every keyword is 3 to 7 lower-case letters: most tokens are ruled out at once.
-    if (token.size() < 3 || token.size() > 7 || token[0] < 'a' || token[0] > 'w') return nullptr;
-    for (const Keyword& k : kKeywords)
-        if (k.name.size() == token.size() && k.name[0] == token[0] && k.name == token)
-            return k.run;
-    return nullptr;
-}
 
 // Statement texts in error reports are cut to their first line and this many characters.
 constexpr std::size_t kShownStatementLength = 160;
@@ -65,20 +33,10 @@ std::string shownStatement(const Statement& s) {
     return text;
 }
 
-// The line feeds inside the tokens of one statement: a block, group or string that spans
-// lines keeps them, so the next statement starts that many lines further down.
-int innerLineFeeds(const parse::TokenLine& line) {
-    int count = 0;
-    for (const std::string& token : line)
-        count += static_cast<int>(std::count(token.begin(), token.end(), '\n'));
-    return count;
-}
-
 bool isBuiltinValue(const values::Value* v) {
     bool found = false;
-    values::builtinTable().forEachOwn([&](const std::string&, const values::ValueRef& ref) {
-        found = found || ref.get() == v;
-    });
+    values::builtinTable().forEachOwn(
+        [&](const std::string&, const values::ValueRef& ref) { found = found || ref.get() == v; });
     return found;
 }
 
@@ -101,10 +59,10 @@ void normalizeView(Frame& f) {
     f.checkFirst = false;
 }
 
-void runStatement(Frame& f, Statement& s) {
-    if (KeywordHandler keyword = findKeyword(*s.tokens[0])) {
+void runStatement(Frame& f, const PlannedStatement& planned, Statement& s) {
+    if (planned.keyword) {
         s.first = 1;
-        keyword(f, s);
+        planned.keyword(f, s);
     } else if (s.tokens[0]->front() == '$') {
         eval::callValue(*s.tokens[0], f.view());
     } else {
@@ -128,7 +86,7 @@ Place currentPlace() {
     return Place{runningFrame->place.file, runningFrame->line};
 }
 
-BlockResult runBlock(const parse::LineList& lines, values::Scope* outerScope,
+BlockResult runBlock(const parse::SharedLines& lines, values::Scope* outerScope,
                      values::Scope* localScope, Place place) {
     values::checkStack();
     Frame f;
@@ -160,20 +118,17 @@ BlockResult runBlock(const parse::LineList& lines, values::Scope* outerScope,
         }
     } restore{caller, callerWritten, f};
 
+    const std::shared_ptr<const BlockPlan> plan = blockPlan(lines);
     Statement s;
-    int nextLine = place.firstLine;
-    for (std::size_t i = 0; i < lines.size() && !f.isEnded(); ++i) {
-        const int line = nextLine;
-        nextLine += 1 + innerLineFeeds(lines[i]);
+    for (const PlannedStatement& planned : plan->statements) {
+        if (f.isEnded()) break;
         if (f.checkFirst || !f.written.empty()) normalizeView(f);
-        s.tokens.clear();
+        s.tokens = planned.tokens.data();
+        s.size = planned.tokens.size();
         s.first = 0;
-        for (const std::string& token : lines[i])
-            if (!token.empty()) s.tokens.push_back(&token);
-        if (s.tokens.empty()) continue;
-        f.line = line;
+        f.line = place.firstLine + planned.lineOffset;
         try {
-            runStatement(f, s);
+            runStatement(f, planned, s);
         } catch (values::ZorvError& e) {
             if (!e.located) locate(e, f, s);
             throw;

@@ -25,7 +25,7 @@ struct BlockResult {
 
 // Runs the lines. Each Scope that is passed is replaced at exit by the block's bindings of the
 // same role (the outer first, then the local). Errors pass through with their place attached.
-BlockResult runBlock(const parse::LineList& lines, values::Scope* outerScope,
+BlockResult runBlock(const parse::SharedLines& lines, values::Scope* outerScope,
                      values::Scope* localScope, Place place);
 
 // The place of the statement running now, for blocks that run inside it.

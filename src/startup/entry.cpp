@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 
 #include <cstdio>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -46,7 +47,8 @@ void reportError(const values::ZorvError& e) {
 int runStartupScript() {
     try {
         builtins::registerBuiltins();
-        parse::LineList lines = parse::splitSource(kStartupScript);
+        const parse::SharedLines lines =
+            std::make_shared<const parse::LineList>(parse::splitSource(kStartupScript));
         values::Scope topLevel;
         values::Value repl = values::makeString(std::string(kStartupScript));
         topLevel.bind("__REPL__", values::makeRef(std::move(repl)));
@@ -84,7 +86,9 @@ void* interpreterThread(void* arg) {
 
 }  // namespace
 
-std::string_view startupScript() { return kStartupScript; }
+std::string_view startupScript() {
+    return kStartupScript;
+}
 
 int runInterpreter() {
     void* stack = ::mmap(nullptr, kStackBytes, PROT_READ | PROT_WRITE,

@@ -25,7 +25,7 @@ struct NameOrder {
 };
 
 class Scope {
-public:
+  public:
     using Map = std::map<std::string, ValueRef, NameOrder>;
 
     Scope() = default;
@@ -73,7 +73,7 @@ public:
         return map_ == other.map_ && builtins_ == other.builtins_;
     }
 
-private:
+  private:
     friend Scope mergeScopes(const Scope& primary, const Scope& secondary);
     Map& mutableMap();
     static bool isBuiltinName(std::string_view name);

@@ -1,0 +1,28 @@
+// BlockPlan: a split block made ready to run once, not on every run: each statement's
+// non-empty tokens, the line it stands on and the keyword statement it is. Kept per split
+// block while it is in use again and again (a loop body, a function body).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "exec/frame.h"
+#include "parse/line_list.h"
+
+namespace exec {
+
+struct PlannedStatement {
+    std::vector<const std::string*> tokens;  // never empty
+    int lineOffset = 0;                      // lines below the block's first line
+    KeywordHandler keyword = nullptr;        // nullptr: a call or an assignment
+};
+
+struct BlockPlan {
+    std::vector<PlannedStatement> statements;
+};
+
+// The plan of the lines; the same lines give the same shared plan while it is kept.
+std::shared_ptr<const BlockPlan> blockPlan(const parse::SharedLines& lines);
+
+}  // namespace exec
