@@ -106,7 +106,8 @@ Scope buildCalleeScope(const CallParts& parts, const Value& callee, const ScopeV
             }
         }
     } else {
-        calleeScope = scope.materialize();
+        // The arguments and self are bound over the caller's view, which is shared, not copied.
+        calleeScope = scope.materialize().layered();
     }
     if (parts.hasArguments) {
         parse::SharedLines arguments = parse::splitCached(parts.argumentText);

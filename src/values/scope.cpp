@@ -62,7 +62,10 @@ ValueRef& Scope::lookupOrInsert(std::string_view name) {
         }
     }
     ValueRef initial;
-    if (builtins_) {
+    auto beneath = base_ ? base_->find(name) : Map::const_iterator();
+    if (base_ && beneath != base_->end()) {
+        initial = beneath->second;
+    } else if (builtins_) {
         if (const ValueRef* builtin = builtinTable().findRef(name)) initial = *builtin;
     }
     if (isBuiltinName(name)) ++builtinNamed_;
@@ -74,6 +77,10 @@ const ValueRef* Scope::findRef(std::string_view name) const {
     if (map_) {
         auto it = map_->find(name);
         if (it != map_->end()) return &it->second;
+    }
+    if (base_) {
+        auto it = base_->find(name);
+        if (it != base_->end()) return &it->second;
     }
     if (builtins_ && mayBeBuiltin(name)) return builtinTable().findRef(name);
     return nullptr;
@@ -89,6 +96,7 @@ bool Scope::contains(std::string_view name) const { return findRef(name) != null
 void Scope::bind(std::string_view name, ValueRef ref) { lookupOrInsert(name) = std::move(ref); }
 
 void Scope::overlayBuiltins() {
+    if (baseBuiltinNamed_ != 0) *this = flattened();
     if (builtinNamed_ != 0) {
         Map& own = mutableMap();
         for (auto it = own.begin(); it != own.end();) {
@@ -103,15 +111,48 @@ void Scope::overlayBuiltins() {
 }
 
 std::size_t Scope::size() const {
+    if (base_) return flattened().size();
     std::size_t own = map_ ? map_->size() : 0;
     if (!builtins_) return own;
     return own - builtinNamed_ + builtinTable().size();
 }
 
+bool Scope::empty() const {
+    if (map_ && !map_->empty()) return false;
+    if (base_ && !base_->empty()) return false;
+    return !builtins_ || builtinTable().size() == 0;
+}
+
 void Scope::clear() {
     map_.reset();
+    base_.reset();
+    baseBuiltinNamed_ = 0;
     builtins_ = false;
     builtinNamed_ = 0;
+}
+
+Scope Scope::layered() const {
+    // A layer is laid on a scope without one; a scope that has one shares it and copies only
+    // its own entries, so lookups never go more than two layers deep.
+    if (base_ || !map_) return *this;
+    Scope result;
+    result.base_ = map_;
+    result.baseBuiltinNamed_ = builtinNamed_;
+    result.builtins_ = builtins_;
+    return result;
+}
+
+Scope Scope::flattened() const {
+    if (!base_) return *this;
+    Scope result;
+    result.builtins_ = builtins_;
+    auto merged = std::make_shared<Map>(*base_);
+    if (map_)
+        for (const auto& [name, ref] : *map_) (*merged)[name] = ref;
+    for (const auto& entry : *merged)
+        if (isBuiltinName(entry.first)) ++result.builtinNamed_;
+    result.map_ = std::move(merged);
+    return result;
 }
 
 Scope mergeScopes(const Scope& primary, const Scope& secondary) {

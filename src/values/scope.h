@@ -56,29 +56,36 @@ class Scope {
     template <class F>
     void forEach(F&& f) const;
 
-    // Calls f(name, ref) for the entries of this scope's own map (the built-in layer excluded).
+    // Calls f(name, ref) for the entries in name order, the built-in layer excluded.
     template <class F>
-    void forEachOwn(F&& f) const {
-        if (map_)
-            for (const auto& [name, ref] : *map_) f(name, ref);
-    }
+    void forEachOwn(F&& f) const;
+
+    // A scope with the same bindings that keeps this scope's entries beneath as a shared layer:
+    // binding a few names in it then copies none of the many beneath.
+    Scope layered() const;
 
     std::size_t size() const;
-    bool empty() const { return size() == 0; }
+    bool empty() const;
     void clear();
 
     // True when both scopes are the same map with the same built-in layer (then a merge of
     // the two is a copy of either).
     bool sameAs(const Scope& other) const {
-        return map_ == other.map_ && builtins_ == other.builtins_;
+        return map_ == other.map_ && base_ == other.base_ && builtins_ == other.builtins_;
     }
 
   private:
     friend Scope mergeScopes(const Scope& primary, const Scope& secondary);
     Map& mutableMap();
     static bool isBuiltinName(std::string_view name);
+    // The same bindings with the shared layer copied into the own map.
+    Scope flattened() const;
 
     std::shared_ptr<Map> map_;
+    // Entries beneath those of map_ (and above the built-ins), shared with the scope this one
+    // was layered on; never changed through this scope.
+    std::shared_ptr<const Map> base_;
+    std::size_t baseBuiltinNamed_ = 0;
     // Every BuiltinTable entry is visible beneath the entries of map_.
     bool builtins_ = false;
     // How many entries of map_ carry the name of a built-in.
@@ -95,7 +102,37 @@ Scope& builtinTable();
 void sealBuiltinTable();
 
 template <class F>
+void Scope::forEachOwn(F&& f) const {
+    if (!map_ && !base_) return;
+    if (!base_) {
+        for (const auto& [name, ref] : *map_) f(name, ref);
+        return;
+    }
+    static const Map none;
+    const Map& own = map_ ? *map_ : none;
+    auto a = own.begin();
+    auto b = base_->begin();
+    while (a != own.end() || b != base_->end()) {
+        if (b == base_->end() || (a != own.end() && NameOrder{}(a->first, b->first))) {
+            f(a->first, a->second);
+            ++a;
+        } else if (a == own.end() || NameOrder{}(b->first, a->first)) {
+            f(b->first, b->second);
+            ++b;
+        } else {
+            f(a->first, a->second);
+            ++a;
+            ++b;
+        }
+    }
+}
+
+template <class F>
 void Scope::forEach(F&& f) const {
+    if (base_) {
+        flattened().forEach(f);
+        return;
+    }
     const Map* table = builtins_ ? builtinTable().map_.get() : nullptr;
     if (!table) {
         forEachOwn(f);

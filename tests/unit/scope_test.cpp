@@ -326,3 +326,47 @@ TEST_F(BuiltinLayer, MergeWithTheLayerOnEitherSideMatchesThePlainMerge) {
 }
 
 }  // namespace
+
+// A layered scope behaves as a copy of the scope beneath: the same bindings in the same order,
+// rebinding and new names stay its own, and laying a layer on a layer keeps both correct.
+TEST_F(BuiltinLayer, LayeredScopeIsACopyOfTheScopeBeneath) {
+    ValueRef a = integer(1), b = integer(2), mine = integer(3);
+    Scope beneath;
+    beneath.bind("b", b);
+    beneath.bind("a", a);
+    beneath.overlayBuiltins();
+    beneath.bind("print", b);
+    const Plain before = overlaid({{"a", a.get()}, {"b", b.get()}});
+    Plain model = before;
+    model["print"] = b.get();
+
+    Scope layer = beneath.layered();
+    expectMatches(layer, model);
+    layer.bind("a", mine);
+    layer.bind("c", mine);
+    layer.lookupOrInsert("b") = mine;
+    model["a"] = model["b"] = model["c"] = mine.get();
+    expectMatches(layer, model);
+    EXPECT_EQ(beneath.find("a"), a.get());
+    EXPECT_FALSE(beneath.contains("c"));
+
+    Scope second = layer.layered();
+    second.bind("d", a);
+    Plain secondModel = model;
+    secondModel["d"] = a.get();
+    expectMatches(second, secondModel);
+    expectMatches(layer, model);
+
+    // Laying the built-ins again hides the rebound built-in name beneath as well.
+    second.overlayBuiltins();
+    secondModel["print"] = builtin("print");
+    expectMatches(second, secondModel);
+
+    Listing walked;
+    Scope plain = beneath.layered();
+    plain.bind("c", mine);
+    plain.forEachOwn(
+        [&](const std::string& name, const ValueRef& ref) { walked.emplace_back(name, ref.get()); });
+    EXPECT_EQ(walked,
+              (Listing{{"a", a.get()}, {"b", b.get()}, {"c", mine.get()}, {"print", b.get()}}));
+}
