@@ -101,22 +101,21 @@ Scope& builtinTable();
 // Must be called after the BuiltinTable has been filled and before any scope uses it.
 void sealBuiltinTable();
 
-template <class F>
-void Scope::forEachOwn(F&& f) const {
-    if (!map_ && !base_) return;
-    if (!base_) {
-        for (const auto& [name, ref] : *map_) f(name, ref);
-        return;
-    }
+namespace detail {
+// Calls f for the entries of two maps in name order; of two entries with one name, only the
+// upper one.
+template <class Map, class F>
+void walkLayers(const Map* upper, const Map* lower, F&& f) {
     static const Map none;
-    const Map& own = map_ ? *map_ : none;
-    auto a = own.begin();
-    auto b = base_->begin();
-    while (a != own.end() || b != base_->end()) {
-        if (b == base_->end() || (a != own.end() && NameOrder{}(a->first, b->first))) {
+    if (!upper) upper = &none;
+    if (!lower) lower = &none;
+    auto a = upper->begin();
+    auto b = lower->begin();
+    while (a != upper->end() || b != lower->end()) {
+        if (b == lower->end() || (a != upper->end() && NameOrder{}(a->first, b->first))) {
             f(a->first, a->second);
             ++a;
-        } else if (a == own.end() || NameOrder{}(b->first, a->first)) {
+        } else if (a == upper->end() || NameOrder{}(b->first, a->first)) {
             f(b->first, b->second);
             ++b;
         } else {
@@ -126,6 +125,12 @@ void Scope::forEachOwn(F&& f) const {
         }
     }
 }
+}  // namespace detail
+
+template <class F>
+void Scope::forEachOwn(F&& f) const {
+    detail::walkLayers(map_.get(), base_.get(), f);
+}
 
 template <class F>
 void Scope::forEach(F&& f) const {
@@ -133,29 +138,7 @@ void Scope::forEach(F&& f) const {
         flattened().forEach(f);
         return;
     }
-    const Map* table = builtins_ ? builtinTable().map_.get() : nullptr;
-    if (!table) {
-        forEachOwn(f);
-        return;
-    }
-    const Map* own = map_.get();
-    auto a = own ? own->begin() : table->end();
-    auto aEnd = own ? own->end() : table->end();
-    auto b = table->begin();
-    auto bEnd = table->end();
-    while (a != aEnd || b != bEnd) {
-        if (b == bEnd || (a != aEnd && a->first < b->first)) {
-            f(a->first, a->second);
-            ++a;
-        } else if (a == aEnd || b->first < a->first) {
-            f(b->first, b->second);
-            ++b;
-        } else {
-            f(a->first, a->second);
-            ++a;
-            ++b;
-        }
-    }
+    detail::walkLayers(map_.get(), builtins_ ? builtinTable().map_.get() : nullptr, f);
 }
 
 }  // namespace values
