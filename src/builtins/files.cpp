@@ -1,6 +1,10 @@
 // The file-system built-ins: whole-file reads and writes in text and byte mode, directories,
 // path tests and the current directory. Directory operations report failures as errors that
-// name the operation, the system's reason and the path.
+// name the operation, the system's reason and the path; so do the byte read and both writes,
+// while the text read gives "" for a file it cannot read.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -25,15 +29,22 @@ namespace fs = std::filesystem;
 
 values::Value truth(bool b) { return values::makeInteger(b ? 1 : 0); }
 
+[[noreturn]] void cannotRead(const std::string& path, int reason) {
+    throw values::ZorvError("cannot read file '" + path + "': " + std::strerror(reason));
+}
+
+// The text of the file with its last line end dropped; a file that cannot be opened or read
+// reads as "". Memory running out while the text grows is an error, never a shorter text.
 values::Value readFile(values::Scope& args) {
     std::ifstream in(argText(args, "arg0"), std::ios::binary);
     std::string text;
-    std::string line;
-    while (in && std::getline(in, line)) {
-        text += line;
-        text += '\n';
+    char buffer[1 << 16];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        const auto count = static_cast<std::size_t>(in.gcount());
+        values::checkTextSize(text.size() + count);
+        text.append(buffer, count);
     }
-    if (!text.empty()) text.pop_back();
+    if (!text.empty() && text.back() == '\n') text.pop_back();
     return values::makeString(std::move(text));
 }
 
@@ -54,19 +65,32 @@ values::Value writeFile(values::Scope& args) {
     return nothing();
 }
 
+// The file's bytes, read whole; a file that exists but cannot be opened or read is an error,
+// never fewer bytes than it holds.
 values::Value readBinaryFile(values::Scope& args) {
     std::string path = argText(args, "arg0");
     std::error_code ec;
     auto size = fs::file_size(path, ec);
     if (ec) fail("cannot get file size", ec, path);
+    values::checkTextSize(size);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) cannotRead(path, errno);
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
     values::Value result;
     result.kind = values::kinds::Bytes;
-    values::checkTextSize(size);
-    result.bytes.assign(static_cast<std::size_t>(size), '\0');
-    std::ifstream in(path, std::ios::binary);
-    in.read(result.bytes.data(), static_cast<std::streamsize>(size));
-    result.bytes.resize(static_cast<std::size_t>(in.gcount()));
-    return result;
+    result.bytes.reserve(static_cast<std::size_t>(size));
+    char buffer[1 << 16];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) cannotRead(path, errno);
+        if (n == 0) return result;
+        values::checkTextSize(result.bytes.size() + static_cast<std::size_t>(n));
+        result.bytes.append(buffer, static_cast<std::size_t>(n));
+    }
 }
 
 values::Value writeBinaryFile(values::Scope& args) {

@@ -12,6 +12,7 @@
 #include "builtins/registry.h"
 #include "exec/run_block.h"
 #include "parse/split.h"
+#include "startup/memory_limit.h"
 #include "values/errors.h"
 #include "values/output.h"
 #include "values/stack_guard.h"
@@ -93,6 +94,12 @@ std::string_view startupScript() {
 int runInterpreter() {
     void* stack = ::mmap(nullptr, kStackBytes, PROT_READ | PROT_WRITE,
                          MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
+    try {
+        limitMemory(stack == MAP_FAILED ? 0 : kStackBytes);
+    } catch (const values::ZorvError& e) {
+        reportError(e);
+        return 1;
+    }
     ThreadResult result;
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);

@@ -73,6 +73,36 @@ printf 'new' >lib/added
 run_repl ''
 grep -q '"added"' SLB.BUF || { echo "FAIL snapshot: SLB.BUF not rewritten at the next start"; failures=$((failures + 1)); }
 
+# --- A lib entry that cannot be read ends the start with an error naming it, before SLB.BUF is
+# written, so the last snapshot is kept. A file without read permission needs a user that the
+# permission binds: run as root, zorv runs as nobody.
+as_user=()
+[ "$(id -u)" = 0 ] && as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+while IFS='|' read -r name make error; do
+  if [ ${#as_user[@]} -ne 0 ] && ! command -v setpriv >/dev/null; then
+    echo "skipped unreadable-$name: running as root without setpriv"
+    continue
+  fi
+  fresh_repl
+  make_lib
+  "$binary" </dev/null >/dev/null 2>&1
+  cp SLB.BUF "$work/expected-slb"
+  chmod 755 "$work"
+  chmod -R a+rwX .
+  eval "$make"
+  "${as_user[@]}" "$binary" </dev/null >out 2>err
+  expect_status "unreadable-$name" 1 $?
+  expect_output "unreadable-$name" "$preamble"$'saving SLB...\r' out
+  head -1 err | grep -qxF "$error" ||
+    { echo "FAIL unreadable-$name: error is not: $error"; head -c 300 err; failures=$((failures + 1)); }
+  cmp -s "$work/expected-slb" SLB.BUF ||
+    { echo "FAIL unreadable-$name: SLB.BUF changed"; failures=$((failures + 1)); }
+  rm -f "$work/expected-slb"
+done <<'EOF'
+folder|mkdir lib/sub|error: cannot get file size: Is a directory [lib/sub]
+no-permission|printf 'secret' >lib/locked && chmod 000 lib/locked|error: cannot read file 'lib/locked': Permission denied
+EOF
+
 # --- lib missing: the restore question -----------------------------------------------------
 # Cases: name, what SLB.BUF holds (snapshot, empty, none), typed answers, what follows the
 # warning, and whether lib comes back. The prompt shows the marker while lib is missing.

@@ -1,0 +1,32 @@
+// The ceiling on the memory of a run: a limit on the process's data size, set at start-up, so
+// that a program that grows without end meets a failed allocation, reported as "out of memory",
+// before the system's out-of-memory killer ends the process with a signal.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+namespace startup {
+
+// The environment variable that sets the budget in place of the default.
+inline constexpr const char* kMemoryLimitVariable = "ZORV_MEMORY_LIMIT";
+
+// A budget that sets no limit.
+inline constexpr unsigned long long kNoMemoryLimit = ~0ULL;
+
+// Reads a budget: decimal digits with an optional unit K, M, G or T (powers of 1024, either
+// case), or "off" for kNoMemoryLimit. Anything else, and a size beyond 64 bits, is nullopt.
+std::optional<unsigned long long> parseMemoryBudget(std::string_view text);
+
+// Three quarters of the machine's physical memory; kNoMemoryLimit when it cannot be learnt.
+unsigned long long defaultMemoryBudget();
+
+// Limits the data size of the process to `reserved` bytes (mappings made already, such as the
+// interpreter's stack, which count towards the limit) plus the budget: ZORV_MEMORY_LIMIT when it
+// is set and not empty, the default otherwise. Never raises a limit already in force. Builds
+// with AddressSanitizer, whose shadow memory is far larger than any budget, set no limit.
+// Throws values::ZorvError when ZORV_MEMORY_LIMIT is not a budget.
+void limitMemory(std::size_t reserved);
+
+}  // namespace startup
