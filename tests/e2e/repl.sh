@@ -73,7 +73,15 @@ printf 'new' >lib/added
 run_repl ''
 grep -q '"added"' SLB.BUF || { echo "FAIL snapshot: SLB.BUF not rewritten at the next start"; failures=$((failures + 1)); }
 
-# --- A lib entry that cannot be read ends the start with an error naming it, before SLB.BUF is
+# A folder inside lib is no lib file: it is kept in the snapshot as an empty entry, as always.
+fresh_repl
+make_lib
+mkdir lib/sub
+run_repl ''
+expect_status folder-in-lib 0 "$status"
+grep -q '"sub"' SLB.BUF || { echo "FAIL folder-in-lib: no entry for the folder"; failures=$((failures + 1)); }
+
+# --- A lib file that cannot be read ends the start with an error naming it, before SLB.BUF is
 # written, so the last snapshot is kept. A file without read permission needs a user that the
 # permission binds: run as root, zorv runs as nobody.
 as_user=()
@@ -99,7 +107,6 @@ while IFS='|' read -r name make error; do
     { echo "FAIL unreadable-$name: SLB.BUF changed"; failures=$((failures + 1)); }
   rm -f "$work/expected-slb"
 done <<'EOF'
-folder|mkdir lib/sub|error: cannot get file size: Is a directory [lib/sub]
 no-permission|printf 'secret' >lib/locked && chmod 000 lib/locked|error: cannot read file 'lib/locked': Permission denied
 EOF
 
