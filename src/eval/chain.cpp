@@ -33,23 +33,23 @@ const Value& operand(const ChainToken& token, const ScopeView& scope, bool runBl
     return storage;
 }
 
-}  // namespace
-
-Value evaluateChain(std::string_view text, const ScopeView& scope, bool runBlocks) {
-    values::checkStack();
+// The chain of the text, without the parentheses that enclose a whole group.
+std::shared_ptr<const CompiledChain> chainOf(std::string_view text) {
     if (!text.empty() && text.front() == '(') {
         text.remove_prefix(1);
         if (!text.empty()) text.remove_suffix(1);
     }
-    const std::shared_ptr<const CompiledChain> chain = compiledChain(text);
-    const std::vector<ChainToken>& queue = chain->tokens;
+    return compiledChain(text);
+}
+
+// A chain of one operand, which is its Value.
+bool isSingle(const std::vector<ChainToken>& queue) {
+    return queue.size() == 1 && !queue[0].isNot && !queue[0].isOperator;
+}
+
+// Folds the queue strictly left to right.
+Value fold(const std::vector<ChainToken>& queue, const ScopeView& scope, bool runBlocks) {
     const std::size_t n = queue.size();
-    if (n == 1 && !queue[0].isNot && !queue[0].isOperator) {
-        if (queue[0].hasLiteral) return queue[0].literal;
-        if (!queue[0].plainName) return evaluateOperand(*queue[0].text, scope, runBlocks);
-        const values::ValueRef* ref = scope.findRef(*queue[0].text);
-        return ref && *ref ? **ref : Value();
-    }
 
     Value result = values::makeInteger(0);
     const std::string* pending = nullptr;
@@ -105,6 +105,34 @@ Value evaluateChain(std::string_view text, const ScopeView& scope, bool runBlock
         pending = next.empty() ? nullptr : &next;
     }
     return result;
+}
+
+}  // namespace
+
+Value evaluateChain(std::string_view text, const ScopeView& scope, bool runBlocks) {
+    values::checkStack();
+    const std::shared_ptr<const CompiledChain> chain = chainOf(text);
+    const std::vector<ChainToken>& queue = chain->tokens;
+    if (isSingle(queue)) {
+        Value storage;
+        const Value& single = operand(queue[0], scope, runBlocks, false, storage);
+        return &single == &storage ? std::move(storage) : single;
+    }
+    return fold(queue, scope, runBlocks);
+}
+
+const Value& evaluateChainInPlace(std::string_view text, const ScopeView& scope, bool runBlocks,
+                                  Value& storage, std::shared_ptr<const void>& keep) {
+    values::checkStack();
+    std::shared_ptr<const CompiledChain> chain = chainOf(text);
+    const std::vector<ChainToken>& queue = chain->tokens;
+    if (!isSingle(queue)) {
+        storage = fold(queue, scope, runBlocks);
+        return storage;
+    }
+    const Value& single = operand(queue[0], scope, runBlocks, false, storage);
+    keep = std::move(chain);
+    return single;
 }
 
 }  // namespace eval

@@ -2,6 +2,7 @@
 // gives one token its Value, callValue runs a "$" call, and the square-bracket rewriting.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,13 @@ namespace eval {
 // The chain's value. runBlocks true runs a brace block operand at once; false makes it a
 // "func". Evaluation never adds a name to `scope`.
 values::Value evaluateChain(std::string_view text, const ScopeView& scope, bool runBlocks);
+
+// The chain's value like evaluateChain, but a chain of one variable or literal gives that Value
+// itself, not a copy (`keep` holds what the reference lives in); any other chain's Value is
+// made in `storage`. The reference is good until code runs or the variable is written.
+const values::Value& evaluateChainInPlace(std::string_view text, const ScopeView& scope,
+                                          bool runBlocks, values::Value& storage,
+                                          std::shared_ptr<const void>& keep);
 
 // One operand token: class literal, call, parenthesised chain, block, string, number or name.
 values::Value evaluateOperand(const std::string& token, const ScopeView& scope, bool runBlocks);

@@ -57,10 +57,17 @@ void runAssignment(Frame& f, const Statement& s) {
     requireOperands(s, 3);
     values::ValueRef slot =
         target.front() == '(' ? pathTarget(f, bodyText(target)) : plainTarget(f, target);
-    values::Value value = evaluate(f, s.operand(2), false);
+    values::Value storage;
+    std::shared_ptr<const void> keep;
+    const values::Value& value =
+        eval::evaluateChainInPlace(s.operand(2), f.view(), false, storage, keep);
     const std::string& op = s.operand(1);
-    if (op.size() > 1) value = eval::applyOperator(*slot, value, std::string_view(op).substr(0, 1));
-    *slot = std::move(value);
+    if (op.size() > 1)
+        *slot = eval::applyOperator(*slot, value, std::string_view(op).substr(0, 1));
+    else if (&value == &storage)
+        *slot = std::move(storage);
+    else
+        *slot = value;
     values::noteWritten(slot);
 }
 
