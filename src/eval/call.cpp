@@ -117,7 +117,7 @@ Scope buildCalleeScope(const CallParts& parts, const Value& callee, const ScopeV
             calleeScope.bind(argumentName(callee, i), values::makeRef(std::move(argument)));
         }
     }
-    if (callee.hasSelf) calleeScope.bind("self", callee.self);
+    if (callee.hasSelf) calleeScope.bind("self", callee.self.get());
     return calleeScope;
 }
 
@@ -150,14 +150,18 @@ Value instantiate(const Value& callee, Scope& calleeScope) {
     members.forEachOwn([&](const std::string&, const ValueRef& member) {
         if (member && member->kind == values::kinds::Func) {
             member->hasSelf = true;
-            member->self = instance;
+            member->self.holdWeakly(instance);
         }
     });
     members.bind("origin", origin ? *origin : ValueRef());
     instance->kind = values::kinds::Scaffold;
     instance->attributes = std::move(members);
     instance->cacheOwner = std::make_shared<values::SplitCacheRecord>();
-    return *instance;
+    // The copies of the instance are what keep it, and so its methods' self, alive; the
+    // reference is not part of the instance's value (self counts only for methods).
+    Value copy = *instance;
+    copy.self = instance;
+    return copy;
 }
 
 }  // namespace

@@ -101,9 +101,46 @@ struct SplitCacheRecord {
     parse::SharedLines cacheLines;
 };
 
+// The instance a method belongs to. A method kept inside its own instance holds it weakly (a
+// strong hold would be a cycle that is never reclaimed); every copy taken of the method holds
+// the instance strongly, so a method taken out keeps its instance alive.
+class SelfRef {
+public:
+    SelfRef() = default;
+    SelfRef(const SelfRef& other) : strong_(other.get()) {}
+    SelfRef& operator=(const SelfRef& other) {
+        strong_ = other.get();
+        weak_.reset();
+        return *this;
+    }
+    SelfRef(SelfRef&&) noexcept = default;
+    SelfRef& operator=(SelfRef&&) noexcept = default;
+    SelfRef& operator=(ValueRef instance) {
+        strong_ = std::move(instance);
+        weak_.reset();
+        return *this;
+    }
+
+    // Holds the instance weakly: for a method stored inside that instance.
+    void holdWeakly(const ValueRef& instance) {
+        strong_.reset();
+        weak_ = instance;
+    }
+    // The instance; empty when there is none or it is gone.
+    ValueRef get() const { return strong_ ? strong_ : weak_.lock(); }
+    void reset() {
+        strong_.reset();
+        weak_.reset();
+    }
+
+private:
+    ValueRef strong_;
+    std::weak_ptr<Value> weak_;
+};
+
 struct Value {
     bool hasSelf = false;
-    ValueRef self;
+    SelfRef self;
     std::string bytes;
     std::string text;
     std::vector<std::string> argNames;

@@ -67,6 +67,17 @@ endless-file#/dev/null#main\.ZORV:2: x = \$_readfile\$\("/dev/zero"\)$#x = $_rea
 endless-input#/dev/zero#main\.ZORV:2: x = \$input$#x = $input;$print$("never")
 EOF
 
+# Instances made and dropped in a loop are reclaimed although each one's methods refer back to
+# it: 300,000 of them fit in a budget that a third of them would fill if they were kept.
+fresh
+printf '%s\n' 'class Tally {' '    count = arg0' '    bump = {' '        (self count) += arg0' \
+  '        end (self -> "count")' '    }' '}' 'total = 0' 'i = 0' 'until (i < 300000) {' \
+  '    t = $Tally$(i)' '    total += $(t -> "bump")$(1)' '    i += 1' '}' '$print$(total)' >main.ZORV
+ZORV_MEMORY_LIMIT=96M "$binary" </dev/null >out 2>err
+expect_status instances-reclaimed 0 $?
+[ "$(tail -1 out)" = 45000150000 ] ||
+  { echo "FAIL instances-reclaimed: $(tail -1 out) $(head -2 err)"; failures=$((failures + 1)); }
+
 run_limited() {
   (ulimit -v 300000 && "$binary" </dev/null >out 2>err)
 }

@@ -90,7 +90,7 @@ std::string errorOf(F&& f) {
 void expectSameFields(const Value& a, const Value& b) {
     EXPECT_EQ(a.kind, b.kind);
     EXPECT_EQ(a.hasSelf, b.hasSelf);
-    EXPECT_EQ(a.self, b.self);
+    EXPECT_EQ(a.self.get(), b.self.get());
     EXPECT_EQ(a.bytes, b.bytes);
     EXPECT_EQ(a.text, b.text);
     EXPECT_EQ(a.argNames, b.argNames);

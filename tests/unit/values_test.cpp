@@ -49,7 +49,7 @@ Value everyPayload(const std::string& kind) {
 void expectSameFields(const Value& a, const Value& b) {
     EXPECT_EQ(a.kind, b.kind);
     EXPECT_EQ(a.hasSelf, b.hasSelf);
-    EXPECT_EQ(a.self, b.self);
+    EXPECT_EQ(a.self.get(), b.self.get());
     EXPECT_EQ(a.bytes, b.bytes);
     EXPECT_EQ(a.text, b.text);
     EXPECT_EQ(a.argNames, b.argNames);
@@ -71,7 +71,7 @@ TEST(Value, StartsUnspecifiedAndEmpty) {
     Value v;
     EXPECT_EQ(v.kind, "unspecified");
     EXPECT_FALSE(v.hasSelf);
-    EXPECT_EQ(v.self, nullptr);
+    EXPECT_EQ(v.self.get(), nullptr);
     EXPECT_TRUE(v.bytes.empty());
     EXPECT_TRUE(v.text.empty());
     EXPECT_TRUE(v.argNames.empty());
@@ -186,7 +186,7 @@ TEST(Value, NormalizeEmptiesEveryPayloadTheKindDoesNotUse) {
         EXPECT_EQ(v.argNames, before.argNames);
         EXPECT_EQ(v.native, before.native);
         EXPECT_TRUE(v.hasSelf);
-        EXPECT_EQ(v.self, before.self);
+        EXPECT_EQ(v.self.get(), before.self.get());
         EXPECT_EQ(v.cacheOwner, before.cacheOwner);
         EXPECT_EQ(v.cacheOwner->cacheText, "x = 1");
         // The released references leave the shared Values as they were.
@@ -254,12 +254,12 @@ TEST(Value, ResetEmptiesEverythingButKeepsTheCacheRecord) {
     for (const std::string& kind : kAllKinds) {
         SCOPED_TRACE(kind);
         Value v = everyPayload(kind);
-        ValueRef self = v.self;
+        ValueRef self = v.self.get();
         auto record = v.cacheOwner;
         values::reset(v);
         EXPECT_EQ(v.kind, "");
         EXPECT_FALSE(v.hasSelf);
-        EXPECT_EQ(v.self, nullptr);
+        EXPECT_EQ(v.self.get(), nullptr);
         EXPECT_TRUE(v.bytes.empty());
         EXPECT_TRUE(v.text.empty());
         EXPECT_TRUE(v.argNames.empty());
