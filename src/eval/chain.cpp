@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 
 #include "eval/chain_cache.h"
@@ -23,14 +24,13 @@ const Value& unspecifiedValue() {
 // (nothing that runs before the Value is used can change it), the literal when the token is
 // one, else a Value made in storage.
 const Value& operand(const ChainToken& token, const ScopeView& scope, bool runBlocks, bool keep,
-                     Value& storage) {
+                     std::optional<Value>& storage) {
     if (!keep && token.plainName) {
         const values::ValueRef* ref = scope.findRef(*token.text);
         return ref && *ref ? **ref : unspecifiedValue();
     }
     if (token.hasLiteral) return token.literal;
-    storage = evaluateOperand(*token.text, scope, runBlocks);
-    return storage;
+    return storage.emplace(evaluateOperand(*token.text, scope, runBlocks));
 }
 
 // The chain of the text, without the parentheses that enclose a whole group.
@@ -50,12 +50,18 @@ bool isSingle(const std::vector<ChainToken>& queue) {
 // Folds the queue strictly left to right.
 Value fold(const std::vector<ChainToken>& queue, const ScopeView& scope, bool runBlocks) {
     const std::size_t n = queue.size();
+    std::optional<Value> leftStorage;
+    std::optional<Value> rightStorage;
+    if (n == 3 && !queue[0].isNot && !queue[0].isOperator) {
+        // The usual "a op b": one step, no pending operator.
+        const Value& left = operand(queue[0], scope, runBlocks, queue[2].runsCode, leftStorage);
+        const Value& right = operand(queue[2], scope, runBlocks, false, rightStorage);
+        return applyOperator(left, right, *queue[1].text);
+    }
 
     Value result = values::makeInteger(0);
     const std::string* pending = nullptr;
     std::size_t q = 0;
-    Value leftStorage;
-    Value rightStorage;
     while (q < n) {
         bool negated = false;
         if (queue[q].isNot) {
@@ -67,8 +73,7 @@ Value fold(const std::vector<ChainToken>& queue, const ScopeView& scope, bool ru
 
         const Value* left;
         if (queue[q].isOperator) {
-            leftStorage = values::makeInteger(0);
-            left = &leftStorage;
+            left = &leftStorage.emplace(values::makeInteger(0));
         } else {
             const ChainToken& token = queue[q++];
             const bool rightRunsCode = q + 1 < n && queue[q + 1].runsCode;
@@ -76,11 +81,11 @@ Value fold(const std::vector<ChainToken>& queue, const ScopeView& scope, bool ru
         }
         if (pending != nullptr) {
             if (negated) {
-                leftStorage = values::makeInteger(values::toInteger(*left) == 0 ? 1 : 0);
-                left = &leftStorage;
+                left = &leftStorage.emplace(
+                    values::makeInteger(values::toInteger(*left) == 0 ? 1 : 0));
             }
-            leftStorage = applyOperator(result, *left, *pending);
-            left = &leftStorage;
+            Value step = applyOperator(result, *left, *pending);
+            left = &leftStorage.emplace(std::move(step));
         }
         if (q == n) {
             result = *left;
@@ -92,8 +97,7 @@ Value fold(const std::vector<ChainToken>& queue, const ScopeView& scope, bool ru
         if (q < n) {
             right = &operand(queue[q++], scope, runBlocks, false, rightStorage);
         } else {
-            rightStorage = values::makeInteger(-1);
-            right = &rightStorage;
+            right = &rightStorage.emplace(values::makeInteger(-1));
         }
         result = applyOperator(*left, *right, op);
         if (negatedFirst) {
@@ -114,9 +118,9 @@ Value evaluateChain(std::string_view text, const ScopeView& scope, bool runBlock
     const std::shared_ptr<const CompiledChain> chain = chainOf(text);
     const std::vector<ChainToken>& queue = chain->tokens;
     if (isSingle(queue)) {
-        Value storage;
+        std::optional<Value> storage;
         const Value& single = operand(queue[0], scope, runBlocks, false, storage);
-        return &single == &storage ? std::move(storage) : single;
+        return storage ? std::move(*storage) : single;
     }
     return fold(queue, scope, runBlocks);
 }
@@ -130,7 +134,9 @@ const Value& evaluateChainInPlace(std::string_view text, const ScopeView& scope,
         storage = fold(queue, scope, runBlocks);
         return storage;
     }
-    const Value& single = operand(queue[0], scope, runBlocks, false, storage);
+    std::optional<Value> made;
+    const Value& single = operand(queue[0], scope, runBlocks, false, made);
+    if (made) return storage = std::move(*made);
     keep = std::move(chain);
     return single;
 }

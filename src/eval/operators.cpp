@@ -146,4 +146,22 @@ Value applyOperator(const Value& left, const Value& right, std::string_view op) 
     return Value();
 }
 
+bool applyOperatorInPlace(Value& target, const Value& right, std::string_view op) {
+    if (op.size() != 1 || right.kind != kinds::Integer || !values::isPlainInteger(target))
+        return false;
+    switch (op[0]) {
+        case '+':
+            target.intValue = wrapAdd(target.intValue, right.intValue);
+            return true;
+        case '-':
+            target.intValue = wrapSub(target.intValue, right.intValue);
+            return true;
+        case '*':
+            target.intValue = wrapMul(target.intValue, right.intValue);
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace eval

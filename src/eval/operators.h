@@ -15,4 +15,9 @@ bool isOperator(std::string_view token);
 values::Value applyOperator(const values::Value& left, const values::Value& right,
                             std::string_view op);
 
+// Writes `target op right` into target itself when that gives the very Value applyOperator
+// would make (a plain "integer" target, an "integer" right side, op + - or *); false when it
+// did nothing.
+bool applyOperatorInPlace(values::Value& target, const values::Value& right, std::string_view op);
+
 }  // namespace eval

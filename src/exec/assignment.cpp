@@ -62,8 +62,11 @@ void runAssignment(Frame& f, const Statement& s) {
     const values::Value& value =
         eval::evaluateChainInPlace(s.operand(2), f.view(), false, storage, keep);
     const std::string& op = s.operand(1);
-    if (op.size() > 1)
-        *slot = eval::applyOperator(*slot, value, std::string_view(op).substr(0, 1));
+    if (op.size() > 1) {
+        const std::string_view binary = std::string_view(op).substr(0, 1);
+        if (!eval::applyOperatorInPlace(*slot, value, binary))
+            *slot = eval::applyOperator(*slot, value, binary);
+    }
     else if (&value == &storage)
         *slot = std::move(storage);
     else

@@ -117,7 +117,7 @@ std::size_t Scope::size() const {
     return own - builtinNamed_ + builtinTable().size();
 }
 
-bool Scope::empty() const {
+bool Scope::emptyLayers() const {
     if (map_ && !map_->empty()) return false;
     if (base_ && !base_->empty()) return false;
     return !builtins_ || builtinTable().size() == 0;

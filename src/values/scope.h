@@ -65,7 +65,10 @@ class Scope {
     Scope layered() const;
 
     std::size_t size() const;
-    bool empty() const;
+    bool empty() const {
+        if (!map_ && !base_ && !builtins_) return true;
+        return emptyLayers();
+    }
     void clear();
 
     // True when both scopes are the same map with the same built-in layer (then a merge of
@@ -78,6 +81,7 @@ class Scope {
     friend Scope mergeScopes(const Scope& primary, const Scope& secondary);
     Map& mutableMap();
     static bool isBuiltinName(std::string_view name);
+    bool emptyLayers() const;
     // The same bindings with the shared layer copied into the own map.
     Scope flattened() const;
 

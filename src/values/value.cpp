@@ -101,6 +101,13 @@ Value makeScaffold() {
 
 bool isNumber(const Value& v) { return v.kind == kinds::Integer || v.kind == kinds::Float; }
 
+bool isPlainInteger(const Value& v) {
+    return v.kind == kinds::Integer && !v.hasSelf && v.self.empty() && v.bytes.empty() &&
+           v.text.empty() && v.argNames.empty() && v.floatValue == 0 &&
+           !std::signbit(v.floatValue) && v.elements.empty() && v.attributes.empty() &&
+           !v.native && !v.cacheOwner;
+}
+
 bool isNormal(const Value& v) {
     const Kind k = v.kind;
     // normalize turns a -0 float payload into +0, so only +0 is left as it is.

@@ -128,6 +128,7 @@ public:
     }
     // The instance; empty when there is none or it is gone.
     ValueRef get() const { return strong_ ? strong_ : weak_.lock(); }
+    bool empty() const { return !strong_ && weak_.expired(); }
     void reset() {
         strong_.reset();
         weak_.reset();
@@ -175,6 +176,9 @@ bool isNumber(const Value& v);
 
 // Empties every payload the kind does not use.
 void normalize(Value& v);
+
+// True when the Value is what makeInteger makes: an "integer" with no other field set.
+bool isPlainInteger(const Value& v);
 
 // True when normalize would change nothing.
 bool isNormal(const Value& v);

@@ -1,0 +1,71 @@
+// The in-place arithmetic of compound assignments: whenever it acts, the target ends exactly as
+// the operator's fresh Value would be (every field compared), and it leaves alone what it
+// cannot do that way.
+#include "eval/operators.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "values/convert.h"
+#include "values/value.h"
+
+namespace {
+
+using values::Value;
+
+void expectSameFields(const Value& a, const Value& b) {
+    EXPECT_EQ(a.kind, b.kind);
+    EXPECT_EQ(a.intValue, b.intValue);
+    EXPECT_EQ(a.floatValue, b.floatValue);
+    EXPECT_EQ(a.text, b.text);
+    EXPECT_EQ(a.bytes, b.bytes);
+    EXPECT_EQ(a.hasSelf, b.hasSelf);
+    EXPECT_EQ(a.argNames, b.argNames);
+    EXPECT_EQ(a.elements.size(), b.elements.size());
+    EXPECT_EQ(a.attributes.size(), b.attributes.size());
+    EXPECT_EQ(a.native, b.native);
+    EXPECT_EQ(a.cacheOwner, b.cacheOwner);
+}
+
+TEST(ApplyOperatorInPlace, MatchesTheFreshValueOrDoesNothing) {
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    Value named = values::makeInteger(5);
+    named.argNames = {"a"};
+    Value floating = values::makeInteger(5);
+    floating.floatValue = 1.5L;
+    Value intKind = values::makeInteger(3);
+    intKind.kind = values::kinds::Int;
+    struct Case {
+        const char* what;
+        Value target;
+        Value right;
+        const char* op;
+        bool inPlace;
+    };
+    const Case table[] = {
+        {"add", values::makeInteger(2), values::makeInteger(40), "+", true},
+        {"subtract", values::makeInteger(2), values::makeInteger(40), "-", true},
+        {"multiply", values::makeInteger(-6), values::makeInteger(7), "*", true},
+        {"add wraps", values::makeInteger(kMax), values::makeInteger(1), "+", true},
+        {"divide", values::makeInteger(8), values::makeInteger(2), "/", false},
+        {"compare", values::makeInteger(8), values::makeInteger(2), "<", false},
+        {"float right", values::makeInteger(2), values::makeFloat(0.5L), "+", false},
+        {"string right", values::makeInteger(2), values::makeString("3"), "+", false},
+        {"int kind right", values::makeInteger(2), intKind, "*", false},
+        {"string target", values::makeString("12"), values::makeInteger(1), "+", false},
+        {"target with argument names", named, values::makeInteger(1), "+", false},
+        {"target with a float payload", floating, values::makeInteger(1), "-", false},
+    };
+    for (const Case& row : table) {
+        SCOPED_TRACE(row.what);
+        Value expected = eval::applyOperator(row.target, row.right, row.op);
+        Value target = row.target;
+        EXPECT_EQ(eval::applyOperatorInPlace(target, row.right, row.op), row.inPlace);
+        expectSameFields(target, row.inPlace ? expected : row.target);
+    }
+}
+
+}  // namespace
