@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "same_fields.h"
 #include "values/errors.h"
 #include "values/numbers.h"
 #include "values/text_form.h"
@@ -17,6 +18,7 @@
 
 namespace {
 
+using testing_support::expectSameFields;
 using values::Value;
 using values::ValueRef;
 
@@ -84,27 +86,6 @@ std::string errorOf(F&& f) {
         return e.what();
     }
     return "no error";
-}
-
-// Every field of a and b holds the same contents, and the references are the very same.
-void expectSameFields(const Value& a, const Value& b) {
-    EXPECT_EQ(a.kind, b.kind);
-    EXPECT_EQ(a.hasSelf, b.hasSelf);
-    EXPECT_EQ(a.self.get(), b.self.get());
-    EXPECT_EQ(a.bytes, b.bytes);
-    EXPECT_EQ(a.text, b.text);
-    EXPECT_EQ(a.argNames, b.argNames);
-    EXPECT_EQ(a.intValue, b.intValue);
-    EXPECT_TRUE(a.floatValue == b.floatValue ||
-                (std::isnan(a.floatValue) && std::isnan(b.floatValue)));
-    ASSERT_EQ(a.elements.size(), b.elements.size());
-    for (std::size_t i = 0; i < a.elements.size(); ++i) EXPECT_EQ(a.elements[i], b.elements[i]);
-    ASSERT_EQ(a.attributes.size(), b.attributes.size());
-    a.attributes.forEach([&](const std::string& name, const ValueRef& ref) {
-        EXPECT_EQ(*b.attributes.findRef(name), ref) << name;
-    });
-    EXPECT_EQ(a.native, b.native);
-    EXPECT_EQ(a.cacheOwner, b.cacheOwner);
 }
 
 struct TextCase {

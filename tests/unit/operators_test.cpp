@@ -9,26 +9,14 @@
 #include <limits>
 #include <string>
 
+#include "same_fields.h"
 #include "values/convert.h"
 #include "values/value.h"
 
 namespace {
 
+using testing_support::expectSameFields;
 using values::Value;
-
-void expectSameFields(const Value& a, const Value& b) {
-    EXPECT_EQ(a.kind, b.kind);
-    EXPECT_EQ(a.intValue, b.intValue);
-    EXPECT_EQ(a.floatValue, b.floatValue);
-    EXPECT_EQ(a.text, b.text);
-    EXPECT_EQ(a.bytes, b.bytes);
-    EXPECT_EQ(a.hasSelf, b.hasSelf);
-    EXPECT_EQ(a.argNames, b.argNames);
-    EXPECT_EQ(a.elements.size(), b.elements.size());
-    EXPECT_EQ(a.attributes.size(), b.attributes.size());
-    EXPECT_EQ(a.native, b.native);
-    EXPECT_EQ(a.cacheOwner, b.cacheOwner);
-}
 
 TEST(ApplyOperatorInPlace, MatchesTheFreshValueOrDoesNothing) {
     constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();

@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "same_fields.h"
 #include "values/convert.h"
 #include "values/text_form.h"
 #include "values/value.h"
 
 namespace {
 
+using testing_support::expectSameFields;
 using values::Value;
 using values::ValueRef;
 
@@ -43,28 +45,6 @@ Value everyPayload(const std::string& kind) {
     v.cacheOwner->cacheLines =
         std::make_shared<const parse::LineList>(parse::LineList{{"x", "=", "1"}});
     return v;
-}
-
-// Every field of a and b holds the same contents, and the references are the very same.
-void expectSameFields(const Value& a, const Value& b) {
-    EXPECT_EQ(a.kind, b.kind);
-    EXPECT_EQ(a.hasSelf, b.hasSelf);
-    EXPECT_EQ(a.self.get(), b.self.get());
-    EXPECT_EQ(a.bytes, b.bytes);
-    EXPECT_EQ(a.text, b.text);
-    EXPECT_EQ(a.argNames, b.argNames);
-    EXPECT_EQ(a.intValue, b.intValue);
-    EXPECT_EQ(a.floatValue, b.floatValue);
-    ASSERT_EQ(a.elements.size(), b.elements.size());
-    for (std::size_t i = 0; i < a.elements.size(); ++i) EXPECT_EQ(a.elements[i], b.elements[i]);
-    ASSERT_EQ(a.attributes.size(), b.attributes.size());
-    a.attributes.forEach([&](const std::string& name, const ValueRef& ref) {
-        const ValueRef* other = b.attributes.findRef(name);
-        ASSERT_NE(other, nullptr) << name;
-        EXPECT_EQ(*other, ref) << name;
-    });
-    EXPECT_EQ(a.native, b.native);
-    EXPECT_EQ(a.cacheOwner, b.cacheOwner);
 }
 
 TEST(Value, StartsUnspecifiedAndEmpty) {
