@@ -29,7 +29,9 @@ bool mayBeBuiltin(std::string_view name) {
 
 }  // namespace
 
-Scope& builtinTable() { return tableStorage(); }
+Scope& builtinTable() {
+    return tableStorage();
+}
 
 void sealBuiltinTable() {
     auto& names = builtinNames();
@@ -43,7 +45,9 @@ void sealBuiltinTable() {
     });
 }
 
-bool Scope::isBuiltinName(std::string_view name) { return builtinNames().count(name) != 0; }
+bool Scope::isBuiltinName(std::string_view name) {
+    return builtinNames().count(name) != 0;
+}
 
 Scope::Map& Scope::mutableMap() {
     if (!map_)
@@ -91,9 +95,13 @@ Value* Scope::find(std::string_view name) const {
     return ref ? ref->get() : nullptr;
 }
 
-bool Scope::contains(std::string_view name) const { return findRef(name) != nullptr; }
+bool Scope::contains(std::string_view name) const {
+    return findRef(name) != nullptr;
+}
 
-void Scope::bind(std::string_view name, ValueRef ref) { lookupOrInsert(name) = std::move(ref); }
+void Scope::bind(std::string_view name, ValueRef ref) {
+    lookupOrInsert(name) = std::move(ref);
+}
 
 void Scope::overlayBuiltins() {
     if (baseBuiltinNamed_ != 0) *this = flattened();
@@ -131,6 +139,17 @@ void Scope::clear() {
     builtinNamed_ = 0;
 }
 
+bool Scope::layersOverCheaply(const Scope& secondary) const {
+    // With the built-ins in primary, a built-in name bound in secondary must stay hidden, which
+    // a layer over secondary would not do.
+    if (base_ || (builtins_ && (secondary.builtinNamed_ != 0 || secondary.baseBuiltinNamed_ != 0)))
+        return false;
+    const std::size_t own = map_ ? map_->size() : 0;
+    const std::size_t beneath = (secondary.map_ ? secondary.map_->size() : 0) +
+                                (secondary.base_ ? secondary.base_->size() : 0);
+    return own < beneath;
+}
+
 Scope Scope::layered() const {
     // A layer is laid on a scope without one; a scope that has one shares it and copies only
     // its own entries, so lookups never go more than two layers deep.
@@ -158,6 +177,14 @@ Scope Scope::flattened() const {
 Scope mergeScopes(const Scope& primary, const Scope& secondary) {
     if (primary.sameAs(secondary) || secondary.empty()) return primary;
     if (primary.empty()) return secondary;
+    if (primary.layersOverCheaply(secondary)) {
+        // The few entries of primary laid over secondary, which is shared, not copied.
+        Scope result = secondary.layered();
+        primary.forEachOwn(
+            [&](const std::string& name, const ValueRef& ref) { result.bind(name, ref); });
+        if (primary.builtins_) result.builtins_ = true;
+        return result;
+    }
     Scope result = primary;
     secondary.forEachOwn([&](const std::string& name, const ValueRef& ref) {
         if (!primary.contains(name)) result.bind(name, ref);

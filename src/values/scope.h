@@ -82,6 +82,8 @@ class Scope {
     Map& mutableMap();
     static bool isBuiltinName(std::string_view name);
     bool emptyLayers() const;
+    // Whether merging this (as primary) over secondary is cheaper as a layer over secondary.
+    bool layersOverCheaply(const Scope& secondary) const;
     // The same bindings with the shared layer copied into the own map.
     Scope flattened() const;
 

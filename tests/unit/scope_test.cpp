@@ -155,6 +155,10 @@ TEST(MergeScopes, PrimaryWinsAndTheResultSharesTheValues) {
         {"empty primary", {}, {{"x", x2.get()}, {"y", y.get()}}, {{"x", x2.get()}, {"y", y.get()}}},
         {"both empty", {}, {}, {}},
         {"empty reference", {{"x", nullptr}}, {{"x", x2.get()}}, {{"x", nullptr}}},
+        {"empty reference over more",
+         {{"x", nullptr}},
+         {{"x", x2.get()}, {"y", y.get()}},
+         {{"x", nullptr}, {"y", y.get()}}},
     };
     auto build = [&](const Plain& model) {
         Scope s;
