@@ -64,13 +64,14 @@ void runAssignment(Frame& f, const Statement& s) {
     const std::string& op = s.operand(1);
     if (op.size() > 1) {
         const std::string_view binary = std::string_view(op).substr(0, 1);
-        if (!eval::applyOperatorInPlace(*slot, value, binary))
-            *slot = eval::applyOperator(*slot, value, binary);
-    }
-    else if (&value == &storage)
+        // A plain integer updated in place stays one: nothing to note.
+        if (eval::applyOperatorInPlace(*slot, value, binary)) return;
+        *slot = eval::applyOperator(*slot, value, binary);
+    } else if (&value == &storage) {
         *slot = std::move(storage);
-    else
+    } else {
         *slot = value;
+    }
     values::noteWritten(slot);
 }
 

@@ -90,9 +90,11 @@ BlockResult runBlock(const parse::SharedLines& lines, values::Scope* outerScope,
                      values::Scope* localScope, Place place) {
     values::checkStack();
     Frame f;
-    if (outerScope) f.outer = *outerScope;
+    // The caller's bindings move in and are moved back at exit: nothing reads them meanwhile,
+    // and an error ends the run. One Scope passed in both roles is copied for the outer role.
+    if (outerScope) f.outer = outerScope == localScope ? *outerScope : std::move(*outerScope);
     f.outer.overlayBuiltins();
-    if (localScope) f.local = *localScope;
+    if (localScope) f.local = std::move(*localScope);
     f.place = place;
 
     Frame* caller = std::exchange(runningFrame, &f);

@@ -14,13 +14,16 @@ namespace values {
 struct Value;
 using ValueRef = std::shared_ptr<Value>;
 
-// Unsigned byte order of names; most names differ in their first byte, which decides at once.
+// Unsigned byte order of names. Names are short: they are compared here byte by byte, which
+// most often decides at the first byte, without a call into the library.
 struct NameOrder {
     using is_transparent = void;
     bool operator()(std::string_view a, std::string_view b) const {
-        if (!a.empty() && !b.empty() && a.front() != b.front())
-            return static_cast<unsigned char>(a.front()) < static_cast<unsigned char>(b.front());
-        return a < b;
+        const std::size_t n = a.size() < b.size() ? a.size() : b.size();
+        for (std::size_t i = 0; i < n; ++i)
+            if (a[i] != b[i])
+                return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
+        return a.size() < b.size();
     }
 };
 

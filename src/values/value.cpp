@@ -102,10 +102,10 @@ Value makeScaffold() {
 bool isNumber(const Value& v) { return v.kind == kinds::Integer || v.kind == kinds::Float; }
 
 bool isPlainInteger(const Value& v) {
-    return v.kind == kinds::Integer && !v.hasSelf && v.self.empty() && v.bytes.empty() &&
-           v.text.empty() && v.argNames.empty() && v.floatValue == 0 &&
+    return v.kind == kinds::Integer && !v.hasSelf && !v.native && !v.cacheOwner &&
+           v.text.empty() && v.bytes.empty() && v.argNames.empty() && v.floatValue == 0 &&
            !std::signbit(v.floatValue) && v.elements.empty() && v.attributes.empty() &&
-           !v.native && !v.cacheOwner;
+           v.self.empty();
 }
 
 bool isNormal(const Value& v) {
