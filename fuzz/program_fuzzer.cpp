@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view text(reinterpret_cast<const char*>(data), size);
     fuzzing::runInput([&] {
         const parse::SharedLines lines =
-            std::make_shared<const parse::LineList>(parse::splitSource(text));
+            values::makeShared<const parse::LineList>(parse::splitSource(text));
         values::Scope topLevel;
         exec::runBlock(lines, &topLevel, nullptr, exec::Place{"main.ZORV", 1});
     });

@@ -56,10 +56,10 @@ void registerBuiltins() {
     if (!table.empty()) return;
     forEachGroup([&](std::span<const BuiltinEntry> group) {
         for (const BuiltinEntry& entry : group)
-            table.bind(entry.name, std::make_shared<values::Value>(nativeValue(entry.native)));
+            table.bind(entry.name, values::makeShared<values::Value>(nativeValue(entry.native)));
     });
     for (const ColourConstant& colour : kColours)
-        table.bind(colour.name, std::make_shared<values::Value>(colourValue(colour)));
+        table.bind(colour.name, values::makeShared<values::Value>(colourValue(colour)));
     values::sealBuiltinTable();
 }
 

@@ -69,7 +69,7 @@ CallParts cutCall(std::string_view text) {
 struct CallSlot {
     const char* data = nullptr;
     std::string text;
-    std::shared_ptr<const CallParts> parts;
+    values::Shared<const CallParts> parts;
 };
 
 constexpr std::size_t kCallSlots = 512;
@@ -77,13 +77,13 @@ constexpr std::size_t kCallSlots = 512;
 constexpr std::size_t kMaxSlotText = 1024;
 
 // Shared, so that a call keeps its parts while code it runs cuts other texts into the slot.
-std::shared_ptr<const CallParts> cachedCallParts(std::string_view text) {
-    if (text.size() > kMaxSlotText) return std::make_shared<const CallParts>(cutCall(text));
+values::Shared<const CallParts> cachedCallParts(std::string_view text) {
+    if (text.size() > kMaxSlotText) return values::makeShared<const CallParts>(cutCall(text));
     static CallSlot slots[kCallSlots];
     auto address = reinterpret_cast<std::uintptr_t>(text.data());
     CallSlot& slot = slots[((address >> 3) ^ (address >> 12) ^ text.size()) % kCallSlots];
     if (!slot.parts || slot.data != text.data() || slot.text != text) {
-        slot.parts = std::make_shared<const CallParts>(cutCall(text));
+        slot.parts = values::makeShared<const CallParts>(cutCall(text));
         slot.data = text.data();
         slot.text.assign(text);
     }
@@ -146,7 +146,7 @@ Value instantiate(const Value& callee, Scope& calleeScope) {
     Scope members;
     exec::runBlock(lines, &calleeScope, &members, exec::Place{"<class>", 1});
 
-    ValueRef instance = std::make_shared<Value>();
+    ValueRef instance = values::makeShared<Value>();
     members.forEachOwn([&](const std::string&, const ValueRef& member) {
         if (member && member->kind == values::kinds::Func) {
             member->hasSelf = true;
@@ -156,7 +156,7 @@ Value instantiate(const Value& callee, Scope& calleeScope) {
     members.bind("origin", origin ? *origin : ValueRef());
     instance->kind = values::kinds::Scaffold;
     instance->attributes = std::move(members);
-    instance->cacheOwner = std::make_shared<values::SplitCacheRecord>();
+    instance->cacheOwner = values::makeShared<values::SplitCacheRecord>();
     // The copies of the instance are what keep it, and so its methods' self, alive; the
     // reference is not part of the instance's value (self counts only for methods).
     Value copy = *instance;
@@ -170,7 +170,7 @@ Value callValue(std::string_view callText, const ScopeView& scope) {
     values::checkStack();
     if (callText.empty() || callText.front() != '$') return Value();
     values::NestingLevel level(callDepth, kMaxCallDepth);
-    const std::shared_ptr<const CallParts> shared = cachedCallParts(callText);
+    const values::Shared<const CallParts> shared = cachedCallParts(callText);
     const CallParts& parts = *shared;
 
     Value calleeStorage;

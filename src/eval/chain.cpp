@@ -34,7 +34,7 @@ const Value& operand(const ChainToken& token, const ScopeView& scope, bool runBl
 }
 
 // The chain of the text, without the parentheses that enclose a whole group.
-std::shared_ptr<const CompiledChain> chainOf(std::string_view text) {
+values::Shared<const CompiledChain> chainOf(std::string_view text) {
     if (!text.empty() && text.front() == '(') {
         text.remove_prefix(1);
         if (!text.empty()) text.remove_suffix(1);
@@ -115,7 +115,7 @@ Value fold(const std::vector<ChainToken>& queue, const ScopeView& scope, bool ru
 
 Value evaluateChain(std::string_view text, const ScopeView& scope, bool runBlocks) {
     values::checkStack();
-    const std::shared_ptr<const CompiledChain> chain = chainOf(text);
+    const values::Shared<const CompiledChain> chain = chainOf(text);
     const std::vector<ChainToken>& queue = chain->tokens;
     if (isSingle(queue)) {
         std::optional<Value> storage;
@@ -126,9 +126,9 @@ Value evaluateChain(std::string_view text, const ScopeView& scope, bool runBlock
 }
 
 const Value& evaluateChainInPlace(std::string_view text, const ScopeView& scope, bool runBlocks,
-                                  Value& storage, std::shared_ptr<const void>& keep) {
+                                  Value& storage, values::Shared<const void>& keep) {
     values::checkStack();
-    std::shared_ptr<const CompiledChain> chain = chainOf(text);
+    values::Shared<const CompiledChain> chain = chainOf(text);
     const std::vector<ChainToken>& queue = chain->tokens;
     if (!isSingle(queue)) {
         storage = fold(queue, scope, runBlocks);

@@ -18,7 +18,7 @@ constexpr std::size_t kMaxSlotText = 4096;
 struct Slot {
     const char* data = nullptr;
     std::string text;
-    std::shared_ptr<const CompiledChain> chain;
+    values::Shared<const CompiledChain> chain;
 };
 
 // The literal Value of the token as evaluateOperand would make it, when it is one.
@@ -52,8 +52,8 @@ bool literalOf(const std::string& token, values::Value& literal) {
     return false;
 }
 
-std::shared_ptr<const CompiledChain> compile(std::string_view text) {
-    auto chain = std::make_shared<CompiledChain>();
+values::Shared<const CompiledChain> compile(std::string_view text) {
+    auto chain = values::makeShared<CompiledChain>();
     chain->lines = parse::splitCached(text);
     const parse::TokenLine& queue = chain->lines->front();
     chain->tokens.resize(queue.size());
@@ -71,7 +71,7 @@ std::shared_ptr<const CompiledChain> compile(std::string_view text) {
 
 }  // namespace
 
-std::shared_ptr<const CompiledChain> compiledChain(std::string_view text) {
+values::Shared<const CompiledChain> compiledChain(std::string_view text) {
     if (text.size() > kMaxSlotText) return compile(text);
     static Slot slots[kSlots];
     auto address = reinterpret_cast<std::uintptr_t>(text.data());

@@ -31,6 +31,6 @@ struct CompiledChain {
 };
 
 // The text split as one statement, with its tokens told apart. Throws what splitting throws.
-std::shared_ptr<const CompiledChain> compiledChain(std::string_view text);
+values::Shared<const CompiledChain> compiledChain(std::string_view text);
 
 }  // namespace eval

@@ -20,7 +20,7 @@ values::Value evaluateChain(std::string_view text, const ScopeView& scope, bool 
 // made in `storage`. The reference is good until code runs or the variable is written.
 const values::Value& evaluateChainInPlace(std::string_view text, const ScopeView& scope,
                                           bool runBlocks, values::Value& storage,
-                                          std::shared_ptr<const void>& keep);
+                                          values::Shared<const void>& keep);
 
 // One operand token: class literal, call, parenthesised chain, block, string, number or name.
 values::Value evaluateOperand(const std::string& token, const ScopeView& scope, bool runBlocks);

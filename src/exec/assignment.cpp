@@ -58,7 +58,7 @@ void runAssignment(Frame& f, const Statement& s) {
     values::ValueRef slot =
         target.front() == '(' ? pathTarget(f, bodyText(target)) : plainTarget(f, target);
     values::Value storage;
-    std::shared_ptr<const void> keep;
+    values::Shared<const void> keep;
     const values::Value& value =
         eval::evaluateChainInPlace(s.operand(2), f.view(), false, storage, keep);
     const std::string& op = s.operand(1);

@@ -44,8 +44,8 @@ int innerLineFeeds(const parse::TokenLine& line) {
     return count;
 }
 
-std::shared_ptr<const BlockPlan> makePlan(const parse::LineList& lines, std::size_t& textBytes) {
-    auto plan = std::make_shared<BlockPlan>();
+values::Shared<const BlockPlan> makePlan(const parse::LineList& lines, std::size_t& textBytes) {
+    auto plan = values::makeShared<BlockPlan>();
     int offset = 0;
     for (const parse::TokenLine& line : lines) {
         PlannedStatement statement;
@@ -71,18 +71,18 @@ constexpr std::size_t kMaxKeptText = 64u << 10;
 
 struct Slot {
     parse::SharedLines lines;
-    std::shared_ptr<const BlockPlan> plan;
+    values::Shared<const BlockPlan> plan;
 };
 
 }  // namespace
 
-std::shared_ptr<const BlockPlan> blockPlan(const parse::SharedLines& lines) {
+values::Shared<const BlockPlan> blockPlan(const parse::SharedLines& lines) {
     static Slot slots[kSlots];
     auto address = reinterpret_cast<std::uintptr_t>(lines.get());
     Slot& slot = slots[((address >> 4) ^ (address >> 14)) % kSlots];
     if (slot.lines == lines) return slot.plan;
     std::size_t textBytes = 0;
-    std::shared_ptr<const BlockPlan> plan = makePlan(*lines, textBytes);
+    values::Shared<const BlockPlan> plan = makePlan(*lines, textBytes);
     if (textBytes <= kMaxKeptText) {
         slot.lines = lines;
         slot.plan = plan;

@@ -23,6 +23,6 @@ struct BlockPlan {
 };
 
 // The plan of the lines; the same lines give the same shared plan while it is kept.
-std::shared_ptr<const BlockPlan> blockPlan(const parse::SharedLines& lines);
+values::Shared<const BlockPlan> blockPlan(const parse::SharedLines& lines);
 
 }  // namespace exec

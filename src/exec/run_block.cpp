@@ -49,7 +49,7 @@ void normalizeView(Frame& f) {
     };
     f.outer.forEachOwn(normalizeEntry);
     f.local.forEachOwn(normalizeEntry);
-    std::erase_if(f.written, [&](const std::weak_ptr<values::Value>& w) {
+    std::erase_if(f.written, [&](const values::Weak<values::Value>& w) {
         values::ValueRef v = w.lock();
         if (!v || values::isNormal(*v)) return true;
         if (!f.outer.hasBuiltins() || !isBuiltinValue(v.get())) return false;
@@ -120,7 +120,7 @@ BlockResult runBlock(const parse::SharedLines& lines, values::Scope* outerScope,
         }
     } restore{caller, callerWritten, f};
 
-    const std::shared_ptr<const BlockPlan> plan = blockPlan(lines);
+    const values::Shared<const BlockPlan> plan = blockPlan(lines);
     Statement s;
     for (const PlannedStatement& planned : plan->statements) {
         if (f.isEnded()) break;

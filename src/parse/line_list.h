@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "values/shared.h"
+
 namespace parse {
 
 using TokenLine = std::vector<std::string>;
 using LineList = std::vector<TokenLine>;
-using SharedLines = std::shared_ptr<const LineList>;
+using SharedLines = values::Shared<const LineList>;
 
 }  // namespace parse

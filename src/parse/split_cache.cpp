@@ -64,7 +64,7 @@ SharedLines splitCached(std::string_view text) {
     if (recent.lines && recent.data == text.data() && recent.text == text) return recent.lines;
     auto it = c.entries.find(text);
     SharedLines lines =
-        it != c.entries.end() ? it->second : std::make_shared<const LineList>(splitSource(text, 0));
+        it != c.entries.end() ? it->second : values::makeShared<const LineList>(splitSource(text, 0));
     if (text.size() <= kMaxRecentText) {
         recent.data = text.data();
         recent.text.assign(text);

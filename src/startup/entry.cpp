@@ -49,7 +49,7 @@ int runStartupScript() {
     try {
         builtins::registerBuiltins();
         const parse::SharedLines lines =
-            std::make_shared<const parse::LineList>(parse::splitSource(kStartupScript));
+            values::makeShared<const parse::LineList>(parse::splitSource(kStartupScript));
         values::Scope topLevel;
         values::Value repl = values::makeString(std::string(kStartupScript));
         topLevel.bind("__REPL__", values::makeRef(std::move(repl)));

@@ -51,9 +51,9 @@ bool Scope::isBuiltinName(std::string_view name) {
 
 Scope::Map& Scope::mutableMap() {
     if (!map_)
-        map_ = std::make_shared<Map>();
+        map_ = values::makeShared<Map>();
     else if (map_.use_count() > 1)
-        map_ = std::make_shared<Map>(*map_);
+        map_ = values::makeShared<Map>(*map_);
     return *map_;
 }
 
@@ -165,7 +165,7 @@ Scope Scope::flattened() const {
     if (!base_) return *this;
     Scope result;
     result.builtins_ = builtins_;
-    auto merged = std::make_shared<Map>(*base_);
+    auto merged = values::makeShared<Map>(*base_);
     if (map_)
         for (const auto& [name, ref] : *map_) (*merged)[name] = ref;
     for (const auto& entry : *merged)

@@ -9,10 +9,12 @@
 #include <string>
 #include <string_view>
 
+#include "values/shared.h"
+
 namespace values {
 
 struct Value;
-using ValueRef = std::shared_ptr<Value>;
+using ValueRef = values::Shared<Value>;
 
 // Unsigned byte order of names. Names are short: they are compared here byte by byte, which
 // most often decides at the first byte, without a call into the library.
@@ -90,10 +92,10 @@ class Scope {
     // The same bindings with the shared layer copied into the own map.
     Scope flattened() const;
 
-    std::shared_ptr<Map> map_;
+    values::Shared<Map> map_;
     // Entries beneath those of map_ (and above the built-ins), shared with the scope this one
     // was layered on; never changed through this scope.
-    std::shared_ptr<const Map> base_;
+    values::Shared<const Map> base_;
     std::size_t baseBuiltinNamed_ = 0;
     // Every BuiltinTable entry is visible beneath the entries of map_.
     bool builtins_ = false;

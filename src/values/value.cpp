@@ -43,9 +43,9 @@ bool kinds::byName(std::string_view name, Kind& kind) {
 
 ElementList::Items& ElementList::mutate() {
     if (!items_)
-        items_ = std::make_shared<Items>();
+        items_ = values::makeShared<Items>();
     else if (items_.use_count() > 1)
-        items_ = std::make_shared<Items>(*items_);
+        items_ = values::makeShared<Items>(*items_);
     return *items_;
 }
 
@@ -54,7 +54,7 @@ WrittenValues* activeWritten = nullptr;
 }  // namespace
 
 ValueRef makeRef(Value v) {
-    ValueRef ref = std::make_shared<Value>(std::move(v));
+    ValueRef ref = values::makeShared<Value>(std::move(v));
     noteWritten(ref);
     return ref;
 }
@@ -95,7 +95,7 @@ Value makeList() {
 Value makeScaffold() {
     Value v;
     v.kind = kinds::Scaffold;
-    v.cacheOwner = std::make_shared<SplitCacheRecord>();
+    v.cacheOwner = values::makeShared<SplitCacheRecord>();
     return v;
 }
 

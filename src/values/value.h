@@ -89,7 +89,7 @@ public:
     Items& mutate();
 
 private:
-    std::shared_ptr<Items> items_;
+    values::Shared<Items> items_;
     static const Items empty_;
 };
 
@@ -136,7 +136,7 @@ public:
 
 private:
     ValueRef strong_;
-    std::weak_ptr<Value> weak_;
+    values::Weak<Value> weak_;
 };
 
 struct Value {
@@ -150,7 +150,7 @@ struct Value {
     ElementList elements;
     Scope attributes;
     NativeFunction native = nullptr;
-    std::shared_ptr<SplitCacheRecord> cacheOwner;
+    values::Shared<SplitCacheRecord> cacheOwner;
     Kind kind = kinds::Unspecified;
 
     Value() = default;
@@ -189,7 +189,7 @@ void reset(Value& v);
 // Values that normalize would change are remembered when they are made shared (makeRef) or
 // written in place, in the list the running block keeps, so that the executor normalizes a
 // block's variables only when one may need it.
-using WrittenValues = std::vector<std::weak_ptr<Value>>;
+using WrittenValues = std::vector<values::Weak<Value>>;
 
 // Makes `list` the place noteWritten records into (nullptr: nowhere); returns the previous one.
 WrittenValues* setWrittenValues(WrittenValues* list);

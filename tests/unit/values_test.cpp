@@ -40,10 +40,10 @@ Value everyPayload(const std::string& kind) {
     v.elements.push_back(values::makeRef(values::makeInteger(1)));
     v.attributes.bind("m", values::makeRef(values::makeInteger(2)));
     v.native = dummyNative;
-    v.cacheOwner = std::make_shared<values::SplitCacheRecord>();
+    v.cacheOwner = values::makeShared<values::SplitCacheRecord>();
     v.cacheOwner->cacheText = "x = 1";
     v.cacheOwner->cacheLines =
-        std::make_shared<const parse::LineList>(parse::LineList{{"x", "=", "1"}});
+        values::makeShared<const parse::LineList>(parse::LineList{{"x", "=", "1"}});
     return v;
 }
 
