@@ -126,18 +126,13 @@ Value evaluateChain(std::string_view text, const ScopeView& scope, bool runBlock
 }
 
 const Value& evaluateChainInPlace(std::string_view text, const ScopeView& scope, bool runBlocks,
-                                  Value& storage, values::Shared<const void>& keep) {
+                                  std::optional<Value>& storage, values::Shared<const void>& keep) {
     values::checkStack();
     values::Shared<const CompiledChain> chain = chainOf(text);
     const std::vector<ChainToken>& queue = chain->tokens;
-    if (!isSingle(queue)) {
-        storage = fold(queue, scope, runBlocks);
-        return storage;
-    }
-    std::optional<Value> made;
-    const Value& single = operand(queue[0], scope, runBlocks, false, made);
-    if (made) return storage = std::move(*made);
-    keep = std::move(chain);
+    if (!isSingle(queue)) return storage.emplace(fold(queue, scope, runBlocks));
+    const Value& single = operand(queue[0], scope, runBlocks, false, storage);
+    if (!storage) keep = std::move(chain);
     return single;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,7 +20,7 @@ values::Value evaluateChain(std::string_view text, const ScopeView& scope, bool 
 // itself, not a copy (`keep` holds what the reference lives in); any other chain's Value is
 // made in `storage`. The reference is good until code runs or the variable is written.
 const values::Value& evaluateChainInPlace(std::string_view text, const ScopeView& scope,
-                                          bool runBlocks, values::Value& storage,
+                                          bool runBlocks, std::optional<values::Value>& storage,
                                           values::Shared<const void>& keep);
 
 // One operand token: class literal, call, parenthesised chain, block, string, number or name.

@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "eval/evaluate.h"
 #include "eval/operators.h"
 #include "exec/frame.h"
@@ -57,7 +59,7 @@ void runAssignment(Frame& f, const Statement& s) {
     requireOperands(s, 3);
     values::ValueRef slot =
         target.front() == '(' ? pathTarget(f, bodyText(target)) : plainTarget(f, target);
-    values::Value storage;
+    std::optional<values::Value> storage;
     values::Shared<const void> keep;
     const values::Value& value =
         eval::evaluateChainInPlace(s.operand(2), f.view(), false, storage, keep);
@@ -67,8 +69,8 @@ void runAssignment(Frame& f, const Statement& s) {
         // A plain integer updated in place stays one: nothing to note.
         if (eval::applyOperatorInPlace(*slot, value, binary)) return;
         *slot = eval::applyOperator(*slot, value, binary);
-    } else if (&value == &storage) {
-        *slot = std::move(storage);
+    } else if (storage) {
+        *slot = std::move(*storage);
     } else {
         *slot = value;
     }
