@@ -114,8 +114,14 @@ Value fold(const std::vector<ChainToken>& queue, const ScopeView& scope, bool ru
 }  // namespace
 
 Value evaluateChain(std::string_view text, const ScopeView& scope, bool runBlocks) {
+    values::Shared<const CompiledChain> chain;
+    return evaluateChainKept(text, chain, scope, runBlocks);
+}
+
+Value evaluateChainKept(std::string_view text, values::Shared<const CompiledChain>& chain,
+                        const ScopeView& scope, bool runBlocks) {
     values::checkStack();
-    const values::Shared<const CompiledChain> chain = chainOf(text);
+    if (!chain) chain = chainOf(text);
     const std::vector<ChainToken>& queue = chain->tokens;
     if (isSingle(queue)) {
         std::optional<Value> storage;

@@ -16,6 +16,13 @@ namespace eval {
 // "func". Evaluation never adds a name to `scope`.
 values::Value evaluateChain(std::string_view text, const ScopeView& scope, bool runBlocks);
 
+struct CompiledChain;
+
+// evaluateChain for a text evaluated again and again (a loop's condition): `chain` keeps the
+// text's split from the first evaluation for the next ones.
+values::Value evaluateChainKept(std::string_view text, values::Shared<const CompiledChain>& chain,
+                                const ScopeView& scope, bool runBlocks);
+
 // The chain's value like evaluateChain, but a chain of one variable or literal gives that Value
 // itself, not a copy (`keep` holds what the reference lives in); any other chain's Value is
 // made in `storage`. The reference is good until code runs or the variable is written.

@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "eval/evaluate.h"
 #include "exec/frame.h"
 #include "parse/split.h"
 #include "values/convert.h"
@@ -33,10 +34,11 @@ void runEach(Frame& f, const Statement& s) {
     } else {
         items.assign(collection.elements.begin(), collection.elements.end());
     }
+    parse::SharedLines body;  // split at the first run, the same for every run after it
     for (const values::ValueRef& item : items) {
         scope.bind("element", item);
         values::noteWritten(item);
-        parse::SharedLines body = parse::splitCached(bodyText(s.operand(1)));
+        if (!body) body = parse::splitCached(bodyText(s.operand(1)));
         passEnded(f, runBlock(body, &scope, nullptr, bodyPlace(f)));
         if (f.isEnded()) return;
     }
@@ -45,8 +47,11 @@ void runEach(Frame& f, const Statement& s) {
 void runUntil(Frame& f, const Statement& s) {
     requireOperands(s, 2);
     values::Scope loop = bodyScope(f);
-    while (isTrue(evaluate(f, s.operand(0)))) {
-        parse::SharedLines body = parse::splitCached(bodyText(s.operand(1)));
+    // The condition and the body are split at their first use and kept for the next rounds.
+    values::Shared<const eval::CompiledChain> condition;
+    parse::SharedLines body;
+    while (isTrue(eval::evaluateChainKept(s.operand(0), condition, f.view(), true))) {
+        if (!body) body = parse::splitCached(bodyText(s.operand(1)));
         passEnded(f, runBlock(body, &loop, &loop, bodyPlace(f)));
         if (f.isEnded()) return;
     }
