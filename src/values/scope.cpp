@@ -1,6 +1,8 @@
 #include "values/scope.h"
 
-#include <unordered_set>
+#include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "values/value.h"
 
@@ -12,19 +14,34 @@ Scope& tableStorage() {
     return table;
 }
 
-std::unordered_set<std::string_view>& builtinNames() {
-    static std::unordered_set<std::string_view> names;
-    return names;
+// The built-ins found by the shape of their name (length and first byte): most shapes belong
+// to one built-in or none, so a lookup compares one name at most, mostly none.
+constexpr std::size_t kShapeLengths = 64;
+
+struct BuiltinIndex {
+    struct Entry {
+        std::string_view name;
+        const ValueRef* ref;
+    };
+    std::vector<Entry> entries;  // grouped by shape
+    std::uint16_t first[kShapeLengths][256] = {};
+    std::uint8_t count[kShapeLengths][256] = {};
+};
+
+BuiltinIndex& builtinIndex() {
+    static BuiltinIndex index;
+    return index;
 }
 
-// Which (length, first character) pairs built-in names have: most variable names are ruled
-// out by one bit test before the table is searched.
-constexpr std::size_t kShapeLengths = 32;
-bool builtinShapes[kShapeLengths][256] = {};
-
-bool mayBeBuiltin(std::string_view name) {
-    return !name.empty() && name.size() < kShapeLengths &&
-           builtinShapes[name.size()][static_cast<unsigned char>(name[0])];
+const ValueRef* findBuiltin(std::string_view name) {
+    if (name.empty() || name.size() >= kShapeLengths) return nullptr;
+    const BuiltinIndex& index = builtinIndex();
+    const auto firstByte = static_cast<unsigned char>(name[0]);
+    const std::size_t begin = index.first[name.size()][firstByte];
+    const std::size_t end = begin + index.count[name.size()][firstByte];
+    for (std::size_t i = begin; i < end; ++i)
+        if (index.entries[i].name == name) return index.entries[i].ref;
+    return nullptr;
 }
 
 }  // namespace
@@ -34,19 +51,28 @@ Scope& builtinTable() {
 }
 
 void sealBuiltinTable() {
-    auto& names = builtinNames();
-    names.clear();
-    for (auto& row : builtinShapes)
-        for (bool& shape : row) shape = false;
-    tableStorage().forEach([&](const std::string& name, const ValueRef&) {
-        names.insert(name);
-        if (!name.empty() && name.size() < kShapeLengths)
-            builtinShapes[name.size()][static_cast<unsigned char>(name[0])] = true;
+    BuiltinIndex& index = builtinIndex();
+    index = BuiltinIndex();
+    std::vector<BuiltinIndex::Entry> all;
+    tableStorage().forEachOwn([&](const std::string& name, const ValueRef& ref) {
+        if (!name.empty() && name.size() < kShapeLengths) all.push_back({name, &ref});
     });
+    auto shape = [](std::string_view name) {
+        return name.size() * 256 + static_cast<unsigned char>(name[0]);
+    };
+    std::stable_sort(all.begin(), all.end(),
+                     [&](const auto& a, const auto& b) { return shape(a.name) < shape(b.name); });
+    for (const BuiltinIndex::Entry& entry : all) {
+        const auto firstByte = static_cast<unsigned char>(entry.name[0]);
+        if (index.count[entry.name.size()][firstByte]++ == 0)
+            index.first[entry.name.size()][firstByte] =
+                static_cast<std::uint16_t>(index.entries.size());
+        index.entries.push_back(entry);
+    }
 }
 
 bool Scope::isBuiltinName(std::string_view name) {
-    return builtinNames().count(name) != 0;
+    return findBuiltin(name) != nullptr;
 }
 
 Scope::Map& Scope::mutableMap() {
@@ -70,7 +96,7 @@ ValueRef& Scope::lookupOrInsert(std::string_view name) {
     if (base_ && beneath != base_->end()) {
         initial = beneath->second;
     } else if (builtins_) {
-        if (const ValueRef* builtin = builtinTable().findRef(name)) initial = *builtin;
+        if (const ValueRef* builtin = findBuiltin(name)) initial = *builtin;
     }
     if (isBuiltinName(name)) ++builtinNamed_;
     auto [it, inserted] = mutableMap().emplace(std::string(name), std::move(initial));
@@ -86,7 +112,7 @@ const ValueRef* Scope::findRef(std::string_view name) const {
         auto it = base_->find(name);
         if (it != base_->end()) return &it->second;
     }
-    if (builtins_ && mayBeBuiltin(name)) return builtinTable().findRef(name);
+    if (builtins_) return findBuiltin(name);
     return nullptr;
 }
 
