@@ -147,8 +147,16 @@ Value applyOperator(const Value& left, const Value& right, std::string_view op) 
 }
 
 bool applyOperatorInPlace(Value& target, const Value& right, std::string_view op) {
-    if (op.size() != 1 || right.kind != kinds::Integer || !values::isPlainInteger(target))
-        return false;
+    if (op.size() != 1) return false;
+    if (op[0] == '+' && right.kind == kinds::String && values::isPlainString(target)) {
+        values::checkTextSize(target.text.size() + right.text.size());
+        if (&right == &target)
+            target.text += std::string(right.text);
+        else
+            target.text += right.text;
+        return true;
+    }
+    if (right.kind != kinds::Integer || !values::isPlainInteger(target)) return false;
     switch (op[0]) {
         case '+':
             target.intValue = wrapAdd(target.intValue, right.intValue);

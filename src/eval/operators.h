@@ -16,8 +16,8 @@ values::Value applyOperator(const values::Value& left, const values::Value& righ
                             std::string_view op);
 
 // Writes `target op right` into target itself when that gives the very Value applyOperator
-// would make (a plain "integer" target, an "integer" right side, op + - or *); false when it
-// did nothing.
+// would make (a plain "integer" target and an "integer" right side with + - or *, a plain
+// "string" target and a "string" right side with +); false when it did nothing.
 bool applyOperatorInPlace(values::Value& target, const values::Value& right, std::string_view op);
 
 }  // namespace eval

@@ -101,11 +101,24 @@ Value makeScaffold() {
 
 bool isNumber(const Value& v) { return v.kind == kinds::Integer || v.kind == kinds::Float; }
 
+namespace {
+
+// No field set but the kind and those the kind keeps its payload in.
+bool onlyPayload(const Value& v, bool textPayload, bool integerPayload) {
+    return !v.hasSelf && !v.native && !v.cacheOwner && (textPayload || v.text.empty()) &&
+           (integerPayload || v.intValue == 0) && v.bytes.empty() && v.argNames.empty() &&
+           v.floatValue == 0 && !std::signbit(v.floatValue) && v.elements.empty() &&
+           v.attributes.empty() && v.self.empty();
+}
+
+}  // namespace
+
 bool isPlainInteger(const Value& v) {
-    return v.kind == kinds::Integer && !v.hasSelf && !v.native && !v.cacheOwner &&
-           v.text.empty() && v.bytes.empty() && v.argNames.empty() && v.floatValue == 0 &&
-           !std::signbit(v.floatValue) && v.elements.empty() && v.attributes.empty() &&
-           v.self.empty();
+    return v.kind == kinds::Integer && onlyPayload(v, false, true);
+}
+
+bool isPlainString(const Value& v) {
+    return v.kind == kinds::String && onlyPayload(v, true, false);
 }
 
 bool isNormal(const Value& v) {

@@ -180,6 +180,9 @@ void normalize(Value& v);
 // True when the Value is what makeInteger makes: an "integer" with no other field set.
 bool isPlainInteger(const Value& v);
 
+// True when the Value is what makeString makes: a "string" with no other field set.
+bool isPlainString(const Value& v);
+
 // True when normalize would change nothing.
 bool isNormal(const Value& v);
 

@@ -1,4 +1,4 @@
-// The in-place arithmetic of compound assignments: whenever it acts, the target ends exactly as
+// The in-place arithmetic and appending of compound assignments: whenever it acts, the target ends exactly as
 // the operator's fresh Value would be (every field compared), and it leaves alone what it
 // cannot do that way.
 #include "eval/operators.h"
@@ -24,6 +24,8 @@ TEST(ApplyOperatorInPlace, MatchesTheFreshValueOrDoesNothing) {
     named.argNames = {"a"};
     Value floating = values::makeInteger(5);
     floating.floatValue = 1.5L;
+    Value counted = values::makeString("ab");
+    counted.intValue = 4;
     Value intKind = values::makeInteger(3);
     intKind.kind = values::kinds::Int;
     struct Case {
@@ -38,6 +40,11 @@ TEST(ApplyOperatorInPlace, MatchesTheFreshValueOrDoesNothing) {
         {"subtract", values::makeInteger(2), values::makeInteger(40), "-", true},
         {"multiply", values::makeInteger(-6), values::makeInteger(7), "*", true},
         {"add wraps", values::makeInteger(kMax), values::makeInteger(1), "+", true},
+        {"append", values::makeString("ab"), values::makeString("cd"), "+", true},
+        {"append nothing", values::makeString(""), values::makeString(""), "+", true},
+        {"string plus integer", values::makeString("1"), values::makeInteger(2), "+", false},
+        {"string target with an integer payload", counted, values::makeString("c"), "+", false},
+        {"string minus string", values::makeString("5"), values::makeString("2"), "-", false},
         {"divide", values::makeInteger(8), values::makeInteger(2), "/", false},
         {"compare", values::makeInteger(8), values::makeInteger(2), "<", false},
         {"float right", values::makeInteger(2), values::makeFloat(0.5L), "+", false},
@@ -54,6 +61,9 @@ TEST(ApplyOperatorInPlace, MatchesTheFreshValueOrDoesNothing) {
         EXPECT_EQ(eval::applyOperatorInPlace(target, row.right, row.op), row.inPlace);
         expectSameFields(target, row.inPlace ? expected : row.target);
     }
+    Value twice = values::makeString("ab");
+    EXPECT_TRUE(eval::applyOperatorInPlace(twice, twice, "+"));
+    EXPECT_EQ(twice.text, "abab");
 }
 
 }  // namespace
