@@ -192,7 +192,7 @@ Value callValue(std::string_view callText, const ScopeView& scope) {
     if (kind == values::kinds::Func) {
         parse::SharedLines lines = parse::splitCached(codeText(callee->text));
         return exec::runBlock(lines, &calleeScope, nullptr, exec::Place{"<function>", 1})
-            .returnValue;
+            .returnValue();
     }
     if (kind == values::kinds::Scaffold) return instantiate(*callee, calleeScope);
     if (kind == values::kinds::CFunc && callee->native) return callee->native(calleeScope);

@@ -22,7 +22,7 @@ std::string_view inner(std::string_view token) {
 Value runBlockOperand(const std::string& token, const ScopeView& scope) {
     parse::SharedLines lines = parse::splitCached(inner(token));
     values::Scope outer = scope.materialize();
-    return exec::runBlock(lines, &outer, nullptr, exec::currentPlace()).returnValue;
+    return exec::runBlock(lines, &outer, nullptr, exec::currentPlace()).returnValue();
 }
 
 Value blockFunction(const std::string& token) {

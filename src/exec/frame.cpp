@@ -51,7 +51,7 @@ Place bodyPlace(const Frame& f) {
 
 void passEnded(Frame& f, BlockResult&& body) {
     if (!body.ended) return;
-    f.returnValue = std::move(body.returnValue);
+    f.returnValue = std::move(body.given);
     f.ended = true;
 }
 

@@ -16,7 +16,7 @@ namespace exec {
 struct Frame {
     values::Scope outer;
     values::Scope local;
-    values::Value returnValue = values::makeInteger(0);
+    std::optional<values::Value> returnValue;  // none: "integer" 0
     bool ended = false;
     Place place;
     int line = 0;  // the line of the statement running now

@@ -3,6 +3,7 @@
 // bindings copied back at exit) and attaches the place of a failing statement to its error.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,8 +20,13 @@ struct Place {
 };
 
 struct BlockResult {
-    values::Value returnValue;  // the value given to `end`, else "integer" 0
-    bool ended = false;         // true when the block was ended by `end`
+    std::optional<values::Value> given;  // the value given to `end`, when one was
+    bool ended = false;                  // true when the block was ended by `end`
+
+    // The value given to `end`, else "integer" 0.
+    values::Value returnValue() && {
+        return given ? std::move(*given) : values::makeInteger(0);
+    }
 };
 
 // Runs the lines. Each Scope that is passed is replaced at exit by the block's bindings of the
