@@ -46,6 +46,24 @@ const ValueRef* findBuiltin(std::string_view name) {
 
 }  // namespace
 
+const ValueRef* NameMap::findEntry(std::string_view name) const {
+    // Short names lie inside their std::string, and the tokens of a statement lie 32 bytes
+    // apart: the bits above the fifth tell them apart.
+    const auto address = reinterpret_cast<std::uintptr_t>(name.data());
+    Recent& recent = recent_[((address >> 3) ^ (address >> 6) ^ (address >> 9)) % std::size(recent_)];
+    if (recent.name == name.data() && recent.entry && recent.entry->first.size() == name.size()) {
+        const std::string& key = recent.entry->first;
+        std::size_t i = 0;
+        while (i < name.size() && key[i] == name[i]) ++i;
+        if (i == name.size()) return &recent.entry->second;
+    }
+    auto it = find(name);
+    if (it == end()) return nullptr;
+    recent.name = name.data();
+    recent.entry = &*it;
+    return &it->second;
+}
+
 Scope& builtinTable() {
     return tableStorage();
 }
@@ -105,12 +123,10 @@ ValueRef& Scope::lookupOrInsert(std::string_view name) {
 
 const ValueRef* Scope::findRef(std::string_view name) const {
     if (map_) {
-        auto it = map_->find(name);
-        if (it != map_->end()) return &it->second;
+        if (const ValueRef* ref = map_->findEntry(name)) return ref;
     }
     if (base_) {
-        auto it = base_->find(name);
-        if (it != base_->end()) return &it->second;
+        if (const ValueRef* ref = base_->findEntry(name)) return ref;
     }
     if (builtins_) return findBuiltin(name);
     return nullptr;

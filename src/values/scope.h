@@ -29,9 +29,37 @@ struct NameOrder {
     }
 };
 
+// The entries of one layer of a scope. It remembers its last few lookups by where the looked-up
+// name lies in memory (the same token text asks again and again); a remembered entry answers
+// only a name equal to its own, and erasing forgets them all.
+class NameMap : public std::map<std::string, ValueRef, NameOrder> {
+  public:
+    using Base = std::map<std::string, ValueRef, NameOrder>;
+    NameMap() = default;
+    NameMap(const NameMap& other) : Base(other) {}
+    NameMap& operator=(const NameMap&) = delete;
+
+    // The entry's reference (possibly empty); nullptr when the name has no entry.
+    const ValueRef* findEntry(std::string_view name) const;
+    iterator erase(iterator it) {
+        forgetLookups();
+        return Base::erase(it);
+    }
+
+  private:
+    void forgetLookups() const {
+        for (Recent& r : recent_) r = Recent();
+    }
+    struct Recent {
+        const char* name = nullptr;
+        const value_type* entry = nullptr;
+    };
+    mutable Recent recent_[8];
+};
+
 class Scope {
   public:
-    using Map = std::map<std::string, ValueRef, NameOrder>;
+    using Map = NameMap;
 
     Scope() = default;
 

@@ -374,3 +374,26 @@ TEST_F(BuiltinLayer, LayeredScopeIsACopyOfTheScopeBeneath) {
     EXPECT_EQ(walked,
               (Listing{{"a", a.get()}, {"b", b.get()}, {"c", mine.get()}, {"print", b.get()}}));
 }
+
+// A name map remembers lookups by where the name lies; the same place holding another name, or
+// an erased entry, must never be answered from memory.
+TEST(NameMap, RemembersLookupsOnlyForTheSameName) {
+    values::NameMap map;
+    ValueRef alpha = integer(1), beta = integer(2);
+    map.emplace("alpha", alpha);
+    map.emplace("beta", beta);
+    std::string probe = "alpha";
+    ASSERT_NE(map.findEntry(probe), nullptr);
+    EXPECT_EQ(*map.findEntry(probe), alpha);
+    probe.assign("beta");  // the same storage, another name
+    ASSERT_NE(map.findEntry(probe), nullptr);
+    EXPECT_EQ(*map.findEntry(probe), beta);
+    probe.assign("bet");
+    EXPECT_EQ(map.findEntry(probe), nullptr);
+    probe.assign("beta");
+    map.erase(map.find("beta"));
+    EXPECT_EQ(map.findEntry(probe), nullptr);
+    values::NameMap copy(map);
+    probe.assign("alpha");
+    EXPECT_EQ(*copy.findEntry(probe), alpha);
+}
