@@ -1,4 +1,3 @@
-#include <optional>
 #include <string>
 
 #include "eval/chain_cache.h"
@@ -8,6 +7,7 @@
 #include "values/errors.h"
 #include "values/numbers.h"
 #include "values/stack_guard.h"
+#include "values/value_room.h"
 
 namespace eval {
 
@@ -24,7 +24,7 @@ const Value& unspecifiedValue() {
 // (nothing that runs before the Value is used can change it), the literal when the token is
 // one, else a Value made in storage.
 const Value& operand(const ChainToken& token, const ScopeView& scope, bool runBlocks, bool keep,
-                     std::optional<Value>& storage) {
+                     values::ValueRoom& storage) {
     if (!keep && token.plainName) {
         const values::ValueRef* ref = scope.findRef(*token.text);
         return ref && *ref ? **ref : unspecifiedValue();
@@ -50,8 +50,8 @@ bool isSingle(const std::vector<ChainToken>& queue) {
 // Folds the queue strictly left to right.
 Value fold(const std::vector<ChainToken>& queue, const ScopeView& scope, bool runBlocks) {
     const std::size_t n = queue.size();
-    std::optional<Value> leftStorage;
-    std::optional<Value> rightStorage;
+    values::ValueRoom leftStorage;
+    values::ValueRoom rightStorage;
     if (n == 3 && !queue[0].isNot && !queue[0].isOperator) {
         // The usual "a op b": one step, no pending operator.
         const Value& left = operand(queue[0], scope, runBlocks, queue[2].runsCode, leftStorage);
@@ -124,7 +124,7 @@ Value evaluateChainKept(std::string_view text, values::Shared<const CompiledChai
     if (!chain) chain = chainOf(text);
     const std::vector<ChainToken>& queue = chain->tokens;
     if (isSingle(queue)) {
-        std::optional<Value> storage;
+        values::ValueRoom storage;
         const Value& single = operand(queue[0], scope, runBlocks, false, storage);
         return storage ? std::move(*storage) : single;
     }
@@ -132,7 +132,7 @@ Value evaluateChainKept(std::string_view text, values::Shared<const CompiledChai
 }
 
 const Value& evaluateChainInPlace(std::string_view text, const ScopeView& scope, bool runBlocks,
-                                  std::optional<Value>& storage, values::Shared<const void>& keep) {
+                                  values::ValueRoom& storage, values::Shared<const void>& keep) {
     values::checkStack();
     values::Shared<const CompiledChain> chain = chainOf(text);
     const std::vector<ChainToken>& queue = chain->tokens;

@@ -3,12 +3,12 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "eval/scope_view.h"
 #include "values/value.h"
+#include "values/value_room.h"
 
 namespace eval {
 
@@ -27,7 +27,7 @@ values::Value evaluateChainKept(std::string_view text, values::Shared<const Comp
 // itself, not a copy (`keep` holds what the reference lives in); any other chain's Value is
 // made in `storage`. The reference is good until code runs or the variable is written.
 const values::Value& evaluateChainInPlace(std::string_view text, const ScopeView& scope,
-                                          bool runBlocks, std::optional<values::Value>& storage,
+                                          bool runBlocks, values::ValueRoom& storage,
                                           values::Shared<const void>& keep);
 
 // One operand token: class literal, call, parenthesised chain, block, string, number or name.

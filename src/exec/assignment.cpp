@@ -1,10 +1,9 @@
-#include <optional>
-
 #include "eval/evaluate.h"
 #include "eval/operators.h"
 #include "exec/frame.h"
 #include "parse/split.h"
 #include "values/errors.h"
+#include "values/value_room.h"
 
 namespace exec {
 namespace {
@@ -59,7 +58,7 @@ void runAssignment(Frame& f, const Statement& s) {
     requireOperands(s, 3);
     values::ValueRef slot =
         target.front() == '(' ? pathTarget(f, bodyText(target)) : plainTarget(f, target);
-    std::optional<values::Value> storage;
+    values::ValueRoom storage;
     values::Shared<const void> keep;
     const values::Value& value =
         eval::evaluateChainInPlace(s.operand(2), f.view(), false, storage, keep);

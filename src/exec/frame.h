@@ -10,13 +10,14 @@
 #include "eval/scope_view.h"
 #include "exec/run_block.h"
 #include "values/value.h"
+#include "values/value_room.h"
 
 namespace exec {
 
 struct Frame {
     values::Scope outer;
     values::Scope local;
-    std::optional<values::Value> returnValue;  // none: "integer" 0
+    values::ValueRoom returnValue;  // none: "integer" 0
     bool ended = false;
     Place place;
     int line = 0;  // the line of the statement running now

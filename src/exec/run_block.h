@@ -3,12 +3,12 @@
 // bindings copied back at exit) and attaches the place of a failing statement to its error.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "parse/line_list.h"
 #include "values/value.h"
+#include "values/value_room.h"
 
 namespace exec {
 
@@ -20,8 +20,8 @@ struct Place {
 };
 
 struct BlockResult {
-    std::optional<values::Value> given;  // the value given to `end`, when one was
-    bool ended = false;                  // true when the block was ended by `end`
+    values::ValueRoom given;  // the value given to `end`, when one was
+    bool ended = false;       // true when the block was ended by `end`
 
     // The value given to `end`, else "integer" 0.
     values::Value returnValue() && {
