@@ -4,6 +4,9 @@
 #include <utility>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 
 namespace values {
 
@@ -103,11 +106,27 @@ bool isNumber(const Value& v) { return v.kind == kinds::Integer || v.kind == kin
 
 namespace {
 
+// Whether the payload is +0. In the x87 extended format (a 64-bit significand, then sign and
+// exponent) that is the one value whose significant bytes are all zero; reading them as integers
+// spares the slow x87 loads and compares.
+bool isPositiveZero(const long double& f) {
+    if constexpr (std::numeric_limits<long double>::digits == 64) {
+        std::uint64_t significand;
+        std::uint16_t signAndExponent;
+        std::memcpy(&significand, &f, sizeof significand);
+        std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&f) + sizeof significand,
+                    sizeof signAndExponent);
+        return significand == 0 && signAndExponent == 0;
+    } else {
+        return f == 0 && !std::signbit(f);
+    }
+}
+
 // No field set but the kind and those the kind keeps its payload in.
 bool onlyPayload(const Value& v, bool textPayload, bool integerPayload) {
     return !v.hasSelf && !v.native && !v.cacheOwner && (textPayload || v.text.empty()) &&
            (integerPayload || v.intValue == 0) && v.bytes.empty() && v.argNames.empty() &&
-           v.floatValue == 0 && !std::signbit(v.floatValue) && v.elements.empty() &&
+           isPositiveZero(v.floatValue) && v.elements.empty() &&
            v.attributes.empty() && v.self.empty();
 }
 
@@ -124,7 +143,7 @@ bool isPlainString(const Value& v) {
 bool isNormal(const Value& v) {
     const Kind k = v.kind;
     // normalize turns a -0 float payload into +0, so only +0 is left as it is.
-    bool floatCleared = v.floatValue == 0 && !std::signbit(v.floatValue);
+    bool floatCleared = isPositiveZero(v.floatValue);
     return (k == kinds::Bytes || v.bytes.empty()) &&
            (k == kinds::String || k == kinds::Func || v.text.empty()) &&
            (k == kinds::Integer || v.intValue == 0) && (k == kinds::Float || floatCleared) &&
