@@ -81,6 +81,15 @@ run_repl ''
 expect_status folder-in-lib 0 "$status"
 grep -q '"sub"' SLB.BUF || { echo "FAIL folder-in-lib: no entry for the folder"; failures=$((failures + 1)); }
 
+# A snapshot that exists but cannot be read is not taken for a corrupted one: the restore ends
+# the start with the reason.
+fresh_repl
+mkdir SLB.BUF
+run_repl $'y\n'
+expect_status slb-unreadable 1 "$status"
+head -1 err | grep -qxF 'error: cannot get file size: Is a directory [SLB.BUF]' ||
+  { echo "FAIL slb-unreadable: $(head -1 err)"; failures=$((failures + 1)); }
+
 # --- A lib file that cannot be read ends the start with an error naming it, before SLB.BUF is
 # written, so the last snapshot is kept. A file without read permission needs a user that the
 # permission binds: run as root, zorv runs as nobody.
