@@ -142,7 +142,16 @@ bool Scope::contains(std::string_view name) const {
 }
 
 void Scope::bind(std::string_view name, ValueRef ref) {
-    lookupOrInsert(name) = std::move(ref);
+    // lookupOrInsert(name) = ref, without looking beneath for a first value that is replaced.
+    if (map_) {
+        auto it = map_->find(name);
+        if (it != map_->end()) {
+            (map_.use_count() == 1 ? it->second : mutableMap().find(name)->second) = std::move(ref);
+            return;
+        }
+    }
+    if (isBuiltinName(name)) ++builtinNamed_;
+    mutableMap().emplace(std::string(name), std::move(ref));
 }
 
 void Scope::overlayBuiltins() {
