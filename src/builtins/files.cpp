@@ -3,7 +3,6 @@
 // name the operation, the system's reason and the path; so do the byte read and both writes,
 // while the text read gives "" for a file it cannot read.
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -16,6 +15,7 @@
 #include "builtins/registry.h"
 #include "values/convert.h"
 #include "values/errors.h"
+#include "values/whole_file.h"
 
 namespace builtins {
 namespace {
@@ -28,10 +28,6 @@ namespace fs = std::filesystem;
 }
 
 values::Value truth(bool b) { return values::makeInteger(b ? 1 : 0); }
-
-[[noreturn]] void cannotRead(const std::string& path, int reason) {
-    throw values::ZorvError("cannot read file '" + path + "': " + std::strerror(reason));
-}
 
 // The text of the file with its last line end dropped; a file that cannot be opened or read
 // reads as "". Memory running out while the text grows is an error, never a shorter text.
@@ -74,23 +70,12 @@ values::Value readBinaryFile(values::Scope& args) {
     if (ec) fail("cannot get file size", ec, path);
     values::checkTextSize(size);
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) cannotRead(path, errno);
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
+    if (fd < 0) values::cannotReadFile(path, errno);
     values::Value result;
     result.kind = values::kinds::Bytes;
     result.bytes.reserve(static_cast<std::size_t>(size));
-    char buffer[1 << 16];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) cannotRead(path, errno);
-        if (n == 0) return result;
-        values::checkTextSize(result.bytes.size() + static_cast<std::size_t>(n));
-        result.bytes.append(buffer, static_cast<std::size_t>(n));
-    }
+    values::readWholeFile(fd, path, result.bytes);
+    return result;
 }
 
 values::Value writeBinaryFile(values::Scope& args) {

@@ -1,9 +1,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <string>
 
 #include "exec/frame.h"
@@ -12,6 +10,7 @@
 #include "values/errors.h"
 #include "values/output.h"
 #include "values/stack_guard.h"
+#include "values/whole_file.h"
 
 namespace exec {
 namespace {
@@ -28,35 +27,17 @@ bool entryExists(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0;
 }
 
-[[noreturn]] void cannotRead(const std::string& path, int reason) {
-    throw values::ZorvError("cannot read file '" + path + "': " + std::strerror(reason));
-}
-
 // The whole file; a missing file reads as empty, one that exists but cannot be read (a folder,
 // no permission, a read error) is an error, so that a program is never lost silently.
 std::string readWhole(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return {};
-        cannotRead(path, errno);
+        values::cannotReadFile(path, errno);
     }
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat info;
-    if (::fstat(fd, &info) != 0) cannotRead(path, errno);
-    if (S_ISDIR(info.st_mode)) cannotRead(path, EISDIR);
     std::string content;
-    char buffer[1 << 16];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) cannotRead(path, errno);
-        if (n == 0) return content;
-        values::checkTextSize(content.size() + static_cast<std::size_t>(n));
-        content.append(buffer, static_cast<std::size_t>(n));
-    }
+    values::readWholeFile(fd, path, content);  // a folder fails here: reading it is EISDIR
+    return content;
 }
 
 // Reads the file as `also` does, line by line with CR LF read as LF, showing the counter of
