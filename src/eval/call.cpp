@@ -5,6 +5,8 @@
 
 #include "eval/evaluate.h"
 #include "eval/token_kinds.h"
+#include "eval/chain_cache.h"
+#include "exec/block_plan.h"
 #include "exec/run_block.h"
 #include "parse/split.h"
 #include "values/convert.h"
@@ -26,6 +28,8 @@ constexpr int kMaxCallDepth = 200000;
 
 int callDepth = 0;
 
+}  // namespace
+
 struct CallParts {
     std::string callee;
     bool hasArguments = false;
@@ -35,7 +39,15 @@ struct CallParts {
     // The callee is a name read as it stands, and no argument can run code: nothing can change
     // the callee's Value before the call has used it, so it is read in place, not copied.
     bool readCalleeInPlace = false;
+    // Made at the first call through these parts and kept for the next ones: the argument
+    // tokens and each one's chain; the function body run last and its plan.
+    mutable parse::SharedLines argumentLines;
+    mutable std::vector<values::Shared<const CompiledChain>> argumentChains;
+    mutable std::string bodyText;
+    mutable values::Shared<const exec::BlockPlan> bodyPlan;
 };
+
+namespace {
 
 // Cuts "$callee$(args)$L(names)" into its parts; "$" signs inside the argument group are
 // restored by joining its pieces again.
@@ -92,6 +104,9 @@ values::Shared<const CallParts> cachedCallParts(std::string_view text) {
 
 std::string argumentName(const Value& callee, std::size_t i) {
     if (i < callee.argNames.size()) return callee.argNames[i];
+    static const std::string kFirstNames[] = {"arg0", "arg1", "arg2", "arg3",
+                                              "arg4", "arg5", "arg6", "arg7"};
+    if (i < std::size(kFirstNames)) return kFirstNames[i];
     return "arg" + std::to_string(i);
 }
 
@@ -110,10 +125,14 @@ Scope buildCalleeScope(const CallParts& parts, const Value& callee, const ScopeV
         calleeScope = scope.materialize().layered();
     }
     if (parts.hasArguments) {
-        parse::SharedLines arguments = parse::splitCached(parts.argumentText);
-        const parse::TokenLine& tokens = arguments->front();
+        if (!parts.argumentLines) {
+            parse::SharedLines lines = parse::splitCached(parts.argumentText);
+            parts.argumentChains.assign(lines->front().size(), nullptr);
+            parts.argumentLines = std::move(lines);
+        }
+        const parse::TokenLine& tokens = parts.argumentLines->front();
         for (std::size_t i = 0; i < tokens.size(); ++i) {
-            Value argument = evaluateChain(tokens[i], scope, true);
+            Value argument = evaluateChainKept(tokens[i], parts.argumentChains[i], scope, true);
             calleeScope.bind(argumentName(callee, i), values::makeRef(std::move(argument)));
         }
     }
@@ -167,11 +186,18 @@ Value instantiate(const Value& callee, Scope& calleeScope) {
 }  // namespace
 
 Value callValue(std::string_view callText, const ScopeView& scope) {
+    values::Shared<const CallParts> parts;
+    return callValueKept(callText, parts, scope);
+}
+
+Value callValueKept(std::string_view callText, values::Shared<const CallParts>& kept,
+                    const ScopeView& scope) {
     values::checkStack();
     if (callText.empty() || callText.front() != '$') return Value();
     values::NestingLevel level(callDepth, kMaxCallDepth);
-    const values::Shared<const CallParts> shared = cachedCallParts(callText);
-    const CallParts& parts = *shared;
+    // The parts live as long as what keeps them, which outlives this call.
+    if (!kept) kept = cachedCallParts(callText);
+    const CallParts& parts = *kept;
 
     Value calleeStorage;
     const Value* callee = &calleeStorage;
@@ -190,8 +216,13 @@ Value callValue(std::string_view callText, const ScopeView& scope) {
 
     const values::Kind kind = callee->kind;
     if (kind == values::kinds::Func) {
-        parse::SharedLines lines = parse::splitCached(codeText(callee->text));
-        return exec::runBlock(lines, &calleeScope, nullptr, exec::Place{"<function>", 1})
+        if (!parts.bodyPlan || parts.bodyText != callee->text) {
+            parts.bodyPlan = exec::blockPlan(parse::splitCached(codeText(callee->text)));
+            parts.bodyText = callee->text;
+        }
+        // Held here: a call inside the body may plan another body through these parts.
+        const values::Shared<const exec::BlockPlan> plan = parts.bodyPlan;
+        return exec::runPlan(*plan, &calleeScope, nullptr, exec::Place{"<function>", 1})
             .returnValue();
     }
     if (kind == values::kinds::Scaffold) return instantiate(*callee, calleeScope);

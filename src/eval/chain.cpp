@@ -30,7 +30,14 @@ const Value& operand(const ChainToken& token, const ScopeView& scope, bool runBl
         return ref && *ref ? **ref : unspecifiedValue();
     }
     if (token.hasLiteral) return token.literal;
-    return storage.emplace(evaluateOperand(*token.text, scope, runBlocks));
+    switch (token.text->empty() ? '\0' : token.text->front()) {
+        case '(':
+            return storage.emplace(evaluateChainKept(*token.text, token.group, scope, true));
+        case '$':
+            return storage.emplace(callValueKept(*token.text, token.call, scope));
+        default:
+            return storage.emplace(evaluateOperand(*token.text, scope, runBlocks));
+    }
 }
 
 // The chain of the text, without the parentheses that enclose a whole group.
@@ -131,15 +138,14 @@ Value evaluateChainKept(std::string_view text, values::Shared<const CompiledChai
     return fold(queue, scope, runBlocks);
 }
 
-const Value& evaluateChainInPlace(std::string_view text, const ScopeView& scope, bool runBlocks,
-                                  values::ValueRoom& storage, values::Shared<const void>& keep) {
+const Value& evaluateChainInPlace(std::string_view text, values::Shared<const CompiledChain>& chain,
+                                  const ScopeView& scope, bool runBlocks,
+                                  values::ValueRoom& storage) {
     values::checkStack();
-    values::Shared<const CompiledChain> chain = chainOf(text);
+    if (!chain) chain = chainOf(text);
     const std::vector<ChainToken>& queue = chain->tokens;
     if (!isSingle(queue)) return storage.emplace(fold(queue, scope, runBlocks));
-    const Value& single = operand(queue[0], scope, runBlocks, false, storage);
-    if (!storage) keep = std::move(chain);
-    return single;
+    return operand(queue[0], scope, runBlocks, false, storage);
 }
 
 }  // namespace eval

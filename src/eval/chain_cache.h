@@ -13,6 +13,9 @@
 
 namespace eval {
 
+struct CompiledChain;
+struct CallParts;
+
 struct ChainToken {
     const std::string* text = nullptr;
     bool isNot = false;
@@ -23,6 +26,10 @@ struct ChainToken {
     // error is raised when it is evaluated).
     bool hasLiteral = false;
     values::Value literal;
+    // Made at the token's first evaluation and kept with it: the chain inside a group token,
+    // the parts of a call token.
+    mutable values::Shared<const CompiledChain> group;
+    mutable values::Shared<const CallParts> call;
 };
 
 struct CompiledChain {

@@ -23,12 +23,13 @@ struct CompiledChain;
 values::Value evaluateChainKept(std::string_view text, values::Shared<const CompiledChain>& chain,
                                 const ScopeView& scope, bool runBlocks);
 
-// The chain's value like evaluateChain, but a chain of one variable or literal gives that Value
-// itself, not a copy (`keep` holds what the reference lives in); any other chain's Value is
-// made in `storage`. The reference is good until code runs or the variable is written.
-const values::Value& evaluateChainInPlace(std::string_view text, const ScopeView& scope,
-                                          bool runBlocks, values::ValueRoom& storage,
-                                          values::Shared<const void>& keep);
+// The chain's value like evaluateChainKept, but a chain of one variable or literal gives that
+// Value itself, not a copy (a literal lives in `chain`); any other chain's Value is made in
+// `storage`. The reference is good until code runs, the variable is written or `chain` changes.
+const values::Value& evaluateChainInPlace(std::string_view text,
+                                          values::Shared<const CompiledChain>& chain,
+                                          const ScopeView& scope, bool runBlocks,
+                                          values::ValueRoom& storage);
 
 // One operand token: class literal, call, parenthesised chain, block, string, number or name.
 values::Value evaluateOperand(const std::string& token, const ScopeView& scope, bool runBlocks);
@@ -41,6 +42,13 @@ values::Value readClassLiteral(std::string_view text);
 
 // Evaluates a "$" call text: a user function, a scaffold instantiation or a native.
 values::Value callValue(std::string_view callText, const ScopeView& scope);
+
+struct CallParts;
+
+// callValue for a call text made again and again: `parts` keeps the text cut from the first
+// call, with what the calls through it keep (the arguments' chains, the body's plan).
+values::Value callValueKept(std::string_view callText, values::Shared<const CallParts>& parts,
+                            const ScopeView& scope);
 
 // The bracket assignment [name[index]] = value, as a call of the setsqbr method; `target` is
 // the statement's first token without its enclosing square brackets.

@@ -59,9 +59,10 @@ void runAssignment(Frame& f, const Statement& s) {
     values::ValueRef slot =
         target.front() == '(' ? pathTarget(f, bodyText(target)) : plainTarget(f, target);
     values::ValueRoom storage;
-    values::Shared<const void> keep;
-    const values::Value& value =
-        eval::evaluateChainInPlace(s.operand(2), f.view(), false, storage, keep);
+    values::Shared<const eval::CompiledChain> unkept;
+    values::Shared<const eval::CompiledChain>* kept = keptChain(s, 2);
+    const values::Value& value = eval::evaluateChainInPlace(s.operand(2), kept ? *kept : unkept,
+                                                            f.view(), false, storage);
     const std::string& op = s.operand(1);
     if (op.size() > 1) {
         const std::string_view binary = std::string_view(op).substr(0, 1);

@@ -44,10 +44,11 @@ int innerLineFeeds(const parse::TokenLine& line) {
     return count;
 }
 
-values::Shared<const BlockPlan> makePlan(const parse::LineList& lines, std::size_t& textBytes) {
+values::Shared<const BlockPlan> makePlan(const parse::SharedLines& lines, std::size_t& textBytes) {
     auto plan = values::makeShared<BlockPlan>();
+    plan->lines = lines;
     int offset = 0;
-    for (const parse::TokenLine& line : lines) {
+    for (const parse::TokenLine& line : *lines) {
         PlannedStatement statement;
         statement.lineOffset = offset;
         offset += 1 + innerLineFeeds(line);
@@ -82,7 +83,7 @@ values::Shared<const BlockPlan> blockPlan(const parse::SharedLines& lines) {
     Slot& slot = slots[((address >> 4) ^ (address >> 14)) % kSlots];
     if (slot.lines == lines) return slot.plan;
     std::size_t textBytes = 0;
-    values::Shared<const BlockPlan> plan = makePlan(*lines, textBytes);
+    values::Shared<const BlockPlan> plan = makePlan(lines, textBytes);
     if (textBytes <= kMaxKeptText) {
         slot.lines = lines;
         slot.plan = plan;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "eval/chain_cache.h"
 #include "exec/frame.h"
 #include "parse/line_list.h"
 
@@ -16,9 +17,14 @@ struct PlannedStatement {
     std::vector<const std::string*> tokens;  // never empty
     int lineOffset = 0;                      // lines below the block's first line
     KeywordHandler keyword = nullptr;        // nullptr: a call or an assignment
+    // Made at first use and kept with the plan: the chains of the first tokens (by index) and
+    // the plan of the body token (the third).
+    mutable values::Shared<const eval::CompiledChain> chains[3];
+    mutable values::Shared<const BlockPlan> body;
 };
 
 struct BlockPlan {
+    parse::SharedLines lines;  // what the statements' tokens lie in
     std::vector<PlannedStatement> statements;
 };
 

@@ -6,7 +6,7 @@ namespace exec {
 
 void runClass(Frame& f, const Statement& s) {
     requireOperands(s, 2);
-    std::string text = values::toText(evaluate(f, s.operand(1), false));
+    std::string text = values::toText(evaluate(f, s, 1, false));
     parse::SharedLines body = parse::splitCached(bodyText(text));
     values::Scope outer;
     values::Scope members;

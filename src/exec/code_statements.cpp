@@ -73,13 +73,13 @@ void runInBlockScopes(Frame& f, std::string_view text, Place place) {
 
 void runExec(Frame& f, const Statement& s) {
     requireOperands(s, 1);
-    std::string text = values::toText(evaluate(f, s.operand(0)));
+    std::string text = values::toText(evaluate(f, s, 0));
     runInBlockScopes(f, text, Place{"<exec>", 1});
 }
 
 void runAlso(Frame& f, const Statement& s) {
     requireOperands(s, 1);
-    std::string name = values::toText(evaluate(f, s.operand(0))) + ".ZORV";
+    std::string name = values::toText(evaluate(f, s, 0)) + ".ZORV";
     std::string library = "lib/" + name;
     std::string path = entryExists(library) ? library : name;
     std::string program = readProgram(path);

@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "eval/evaluate.h"
+#include "exec/block_plan.h"
 #include "exec/frame.h"
 #include "parse/split.h"
 #include "values/convert.h"
@@ -16,15 +17,15 @@ bool isTrue(const values::Value& condition) {
 
 void runCompare(Frame& f, const Statement& s) {
     requireOperands(s, 2);
-    if (!isTrue(evaluate(f, s.operand(0)))) return;
+    if (!isTrue(evaluate(f, s, 0))) return;
     values::Scope scope = bodyScope(f);
-    parse::SharedLines body = parse::splitCached(bodyText(s.operand(1)));
-    passEnded(f, runBlock(body, &scope, nullptr, bodyPlace(f)));
+    const values::Shared<const BlockPlan> body = bodyPlan(s, 1);
+    passEnded(f, runPlan(*body, &scope, nullptr, bodyPlace(f)));
 }
 
 void runEach(Frame& f, const Statement& s) {
     requireOperands(s, 2);
-    values::Value collection = evaluate(f, s.operand(0));
+    values::Value collection = evaluate(f, s, 0);
     values::Scope scope = bodyScope(f);
     std::vector<values::ValueRef> items;
     if (collection.kind == values::kinds::String) {
@@ -34,12 +35,12 @@ void runEach(Frame& f, const Statement& s) {
     } else {
         items.assign(collection.elements.begin(), collection.elements.end());
     }
-    parse::SharedLines body;  // split at the first run, the same for every run after it
+    values::Shared<const BlockPlan> body;  // planned at the first run
     for (const values::ValueRef& item : items) {
         scope.bind("element", item);
         values::noteWritten(item);
-        if (!body) body = parse::splitCached(bodyText(s.operand(1)));
-        passEnded(f, runBlock(body, &scope, nullptr, bodyPlace(f)));
+        if (!body) body = bodyPlan(s, 1);
+        passEnded(f, runPlan(*body, &scope, nullptr, bodyPlace(f)));
         if (f.isEnded()) return;
     }
 }
@@ -47,18 +48,17 @@ void runEach(Frame& f, const Statement& s) {
 void runUntil(Frame& f, const Statement& s) {
     requireOperands(s, 2);
     values::Scope loop = bodyScope(f);
-    // The condition and the body are split at their first use and kept for the next rounds.
-    values::Shared<const eval::CompiledChain> condition;
-    parse::SharedLines body;
-    while (isTrue(eval::evaluateChainKept(s.operand(0), condition, f.view(), true))) {
-        if (!body) body = parse::splitCached(bodyText(s.operand(1)));
-        passEnded(f, runBlock(body, &loop, &loop, bodyPlace(f)));
+    // The body is planned at its first use and kept for the next rounds.
+    values::Shared<const BlockPlan> body;
+    while (isTrue(evaluate(f, s, 0))) {
+        if (!body) body = bodyPlan(s, 1);
+        passEnded(f, runPlan(*body, &loop, &loop, bodyPlace(f)));
         if (f.isEnded()) return;
     }
 }
 
 void runEnd(Frame& f, const Statement& s) {
-    if (s.count() >= 1) f.returnValue = evaluate(f, s.operand(0));
+    if (s.count() >= 1) f.returnValue = evaluate(f, s, 0);
     f.ended = true;
 }
 

@@ -1,6 +1,8 @@
 #include "exec/frame.h"
 
 #include "eval/evaluate.h"
+#include "exec/block_plan.h"
+#include "parse/split.h"
 #include "values/errors.h"
 
 namespace exec {
@@ -37,8 +39,24 @@ void bindName(Frame& f, std::string_view name, values::ValueRef ref) {
         f.local.bind(name, std::move(ref));
 }
 
-values::Value evaluate(const Frame& f, const std::string& token, bool runBlocks) {
-    return eval::evaluateChain(token, f.view(), runBlocks);
+values::Shared<const eval::CompiledChain>* keptChain(const Statement& s, std::size_t i) {
+    const std::size_t index = s.first + i;
+    if (!s.planned || index >= std::size(s.planned->chains)) return nullptr;
+    return &s.planned->chains[index];
+}
+
+values::Value evaluate(const Frame& f, const Statement& s, std::size_t i, bool runBlocks) {
+    if (values::Shared<const eval::CompiledChain>* kept = keptChain(s, i))
+        return eval::evaluateChainKept(s.operand(i), *kept, f.view(), runBlocks);
+    return eval::evaluateChain(s.operand(i), f.view(), runBlocks);
+}
+
+values::Shared<const BlockPlan> bodyPlan(const Statement& s, std::size_t i) {
+    const bool kept = s.planned && s.first + i == 2;
+    if (kept && s.planned->body) return s.planned->body;
+    values::Shared<const BlockPlan> plan = blockPlan(parse::splitCached(bodyText(s.operand(i))));
+    if (kept) s.planned->body = plan;
+    return plan;
 }
 
 values::Scope bodyScope(const Frame& f) {

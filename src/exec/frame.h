@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "eval/chain_cache.h"
 #include "eval/scope_view.h"
 #include "exec/run_block.h"
 #include "values/value.h"
@@ -31,8 +32,12 @@ struct Frame {
     bool isEnded() const { return ended; }
 };
 
+struct PlannedStatement;
+struct BlockPlan;
+
 // A statement with its empty tokens removed; the operands are the tokens after the keyword.
 struct Statement {
+    const PlannedStatement* planned = nullptr;  // what keeps the statement's compiled parts
     const std::string* const* tokens = nullptr;
     std::size_t size = 0;
     std::size_t first = 0;  // index of the first token after the keyword
@@ -55,8 +60,14 @@ values::ValueRef requireVariable(Frame& f, std::string_view name);
 // Binds in the outer bindings when they already hold the name, else in the local bindings.
 void bindName(Frame& f, std::string_view name, values::ValueRef ref);
 
-// Evaluates an expression token in the lookup view.
-values::Value evaluate(const Frame& f, const std::string& token, bool runBlocks = true);
+// Evaluates the statement's operand i in the lookup view.
+values::Value evaluate(const Frame& f, const Statement& s, std::size_t i, bool runBlocks = true);
+
+// Where the chain of the statement's operand i is kept; nullptr when it is not.
+values::Shared<const eval::CompiledChain>* keptChain(const Statement& s, std::size_t i);
+
+// The plan of the statement's operand i, a body token "{...}".
+values::Shared<const BlockPlan> bodyPlan(const Statement& s, std::size_t i);
 
 // The Scope a compare, each or until body works in: outer bindings, local written over them.
 values::Scope bodyScope(const Frame& f);

@@ -27,7 +27,7 @@ void runList(Frame& f, const Statement& s) {
 void runAdd(Frame& f, const Statement& s) {
     requireOperands(s, 2);
     values::ValueRef named = requireVariable(f, s.operand(0));
-    values::ValueRef element = values::makeRef(evaluate(f, s.operand(1)));
+    values::ValueRef element = values::makeRef(evaluate(f, s, 1));
     named->elements.push_back(std::move(element));
     values::noteWritten(named);
 }
@@ -35,7 +35,7 @@ void runAdd(Frame& f, const Statement& s) {
 void runIndex(Frame& f, const Statement& s) {
     requireOperands(s, 3);
     values::ValueRef named = requireVariable(f, s.operand(0));
-    std::int64_t position = values::toInteger(evaluate(f, s.operand(1)));
+    std::int64_t position = values::toInteger(evaluate(f, s, 1));
     if (named->kind == values::kinds::List) {
         values::ValueRef element = named->elements[checkedPosition(position, named->elements.size())];
         bindName(f, s.operand(2), std::move(element));
@@ -48,7 +48,7 @@ void runIndex(Frame& f, const Statement& s) {
 void runWhere(Frame& f, const Statement& s) {
     requireOperands(s, 3);
     values::ValueRef named = requireVariable(f, s.operand(0));
-    values::Value wanted = evaluate(f, s.operand(1));
+    values::Value wanted = evaluate(f, s, 1);
     static const values::Value unspecified;
     std::int64_t found = -1;
     values::ElementList elements = named->elements;
@@ -65,7 +65,7 @@ void runWhere(Frame& f, const Statement& s) {
 void runRemove(Frame& f, const Statement& s) {
     requireOperands(s, 2);
     values::ValueRef named = requireVariable(f, s.operand(0));
-    std::int64_t position = values::toInteger(evaluate(f, s.operand(1)));
+    std::int64_t position = values::toInteger(evaluate(f, s, 1));
     std::size_t at = checkedPosition(position, named->elements.size());
     auto& items = named->elements.mutate();
     items.erase(items.begin() + static_cast<std::ptrdiff_t>(at));

@@ -88,6 +88,12 @@ Place currentPlace() {
 
 BlockResult runBlock(const parse::SharedLines& lines, values::Scope* outerScope,
                      values::Scope* localScope, Place place) {
+    const values::Shared<const BlockPlan> plan = blockPlan(lines);
+    return runPlan(*plan, outerScope, localScope, place);
+}
+
+BlockResult runPlan(const BlockPlan& plan, values::Scope* outerScope, values::Scope* localScope,
+                    Place place) {
     values::checkStack();
     Frame f;
     // The caller's bindings move in and are moved back at exit: nothing reads them meanwhile,
@@ -120,11 +126,11 @@ BlockResult runBlock(const parse::SharedLines& lines, values::Scope* outerScope,
         }
     } restore{caller, callerWritten, f};
 
-    const values::Shared<const BlockPlan> plan = blockPlan(lines);
     Statement s;
-    for (const PlannedStatement& planned : plan->statements) {
+    for (const PlannedStatement& planned : plan.statements) {
         if (f.isEnded()) break;
         if (f.checkFirst || !f.written.empty()) normalizeView(f);
+        s.planned = &planned;
         s.tokens = planned.tokens.data();
         s.size = planned.tokens.size();
         s.first = 0;

@@ -34,6 +34,12 @@ struct BlockResult {
 BlockResult runBlock(const parse::SharedLines& lines, values::Scope* outerScope,
                      values::Scope* localScope, Place place);
 
+struct BlockPlan;
+
+// runBlock for lines already planned.
+BlockResult runPlan(const BlockPlan& plan, values::Scope* outerScope, values::Scope* localScope,
+                    Place place);
+
 // The place of the statement running now, for blocks that run inside it.
 Place currentPlace();
 
