@@ -45,6 +45,7 @@ struct CallParts {
     mutable std::vector<values::Shared<const CompiledChain>> argumentChains;
     mutable std::string bodyText;
     mutable values::Shared<const exec::BlockPlan> bodyPlan;
+    mutable LookupSite calleeSite;  // the last lookup of a callee read in place
 };
 
 namespace {
@@ -202,7 +203,7 @@ Value callValueKept(std::string_view callText, values::Shared<const CallParts>& 
     Value calleeStorage;
     const Value* callee = &calleeStorage;
     if (parts.readCalleeInPlace) {
-        const values::ValueRef* ref = scope.findRef(parts.callee);
+        const values::ValueRef* ref = scope.findRef(parts.callee, parts.calleeSite);
         if (ref && *ref) callee = ref->get();
         // Instantiation runs the class body, which may change the class it was made from.
         if (callee->kind == values::kinds::Scaffold) {

@@ -26,7 +26,7 @@ const Value& unspecifiedValue() {
 const Value& operand(const ChainToken& token, const ScopeView& scope, bool runBlocks, bool keep,
                      values::ValueRoom& storage) {
     if (!keep && token.plainName) {
-        const values::ValueRef* ref = scope.findRef(*token.text);
+        const values::ValueRef* ref = scope.findRef(*token.text, token.site);
         return ref && *ref ? **ref : unspecifiedValue();
     }
     if (token.hasLiteral) return token.literal;

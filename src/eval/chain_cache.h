@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "eval/scope_view.h"
 #include "parse/line_list.h"
 #include "values/value.h"
 
@@ -30,6 +31,7 @@ struct ChainToken {
     // the parts of a call token.
     mutable values::Shared<const CompiledChain> group;
     mutable values::Shared<const CallParts> call;
+    mutable LookupSite site;  // a plain name's last lookup
 };
 
 struct CompiledChain {

@@ -2,11 +2,20 @@
 // a block (primary first, then secondary) without building the merged copy.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "values/scope.h"
 
 namespace eval {
+
+// One name's lookup in one view, remembered where the name is read (a token of compiled code).
+struct LookupSite {
+    bool known = false;
+    values::LayersKey primary;
+    values::LayersKey secondary;
+    const values::ValueRef* ref = nullptr;
+};
 
 struct ScopeView {
     const values::Scope* primary = nullptr;
@@ -16,6 +25,16 @@ struct ScopeView {
     const values::ValueRef* findRef(std::string_view name) const {
         if (const values::ValueRef* ref = primary->findRef(name)) return ref;
         return secondary ? secondary->findRef(name) : nullptr;
+    }
+
+    // findRef through the site's remembered lookup, which it renews when it no longer holds.
+    const values::ValueRef* findRef(std::string_view name, LookupSite& site) const {
+        const values::LayersKey p = primary->layersKey();
+        const values::LayersKey s = secondary ? secondary->layersKey() : values::LayersKey();
+        if (site.known && site.primary == p && site.secondary == s) return site.ref;
+        const values::ValueRef* ref = findRef(name);
+        site = LookupSite{true, p, s, ref};
+        return ref;
     }
 
     // The merged Scope itself, for those that keep it (a called function, a block operand).

@@ -1,5 +1,6 @@
 #include "eval/evaluate.h"
 #include "eval/operators.h"
+#include "exec/block_plan.h"
 #include "exec/frame.h"
 #include "parse/split.h"
 #include "values/errors.h"
@@ -13,8 +14,10 @@ namespace {
 }
 
 // The Value a plain name assigns to; a name bound nowhere gets a new local "unspecified".
-values::ValueRef plainTarget(Frame& f, std::string_view name) {
-    if (const values::ValueRef* bound = findVariable(f, name); bound && *bound) return *bound;
+// `site` remembers the lookup, when there is one to remember it in.
+values::ValueRef plainTarget(Frame& f, std::string_view name, eval::LookupSite* site = nullptr) {
+    const values::ValueRef* bound = site ? f.view().findRef(name, *site) : findVariable(f, name);
+    if (bound && *bound) return *bound;
     values::ValueRef* slot = f.outer.contains(name) ? &f.outer.lookupOrInsert(name)
                                                     : &f.local.lookupOrInsert(name);
     *slot = values::makeRef();
@@ -57,7 +60,8 @@ void runAssignment(Frame& f, const Statement& s) {
     }
     requireOperands(s, 3);
     values::ValueRef slot =
-        target.front() == '(' ? pathTarget(f, bodyText(target)) : plainTarget(f, target);
+        target.front() == '(' ? pathTarget(f, bodyText(target))
+                              : plainTarget(f, target, s.planned ? &s.planned->target : nullptr);
     values::ValueRoom storage;
     values::Shared<const eval::CompiledChain> unkept;
     values::Shared<const eval::CompiledChain>* kept = keptChain(s, 2);

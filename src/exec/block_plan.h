@@ -21,6 +21,7 @@ struct PlannedStatement {
     // the plan of the body token (the third).
     mutable values::Shared<const eval::CompiledChain> chains[3];
     mutable values::Shared<const BlockPlan> body;
+    mutable eval::LookupSite target;  // the last lookup of an assignment's plain target
 };
 
 struct BlockPlan {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <utility>
 #include <map>
 #include <memory>
 #include <string>
@@ -32,6 +34,9 @@ struct NameOrder {
 // The entries of one layer of a scope. It remembers its last few lookups by where the looked-up
 // name lies in memory (the same token text asks again and again); a remembered entry answers
 // only a name equal to its own, and erasing forgets them all.
+// Its stamp is renewed whenever an entry is added or erased, and no two layers ever had the
+// same stamp: a lookup remembered with the stamps of the layers it searched still holds while
+// they are the same (the entry it found keeps its place until it is erased).
 class NameMap : public std::map<std::string, ValueRef, NameOrder> {
   public:
     using Base = std::map<std::string, ValueRef, NameOrder>;
@@ -39,14 +44,31 @@ class NameMap : public std::map<std::string, ValueRef, NameOrder> {
     NameMap(const NameMap& other) : Base(other) {}
     NameMap& operator=(const NameMap&) = delete;
 
+    std::uint64_t stamp() const { return stamp_; }
+
+    template <class... Args>
+    std::pair<iterator, bool> emplace(Args&&... args) {
+        stamp_ = newStamp();
+        return Base::emplace(std::forward<Args>(args)...);
+    }
+    mapped_type& operator[](const std::string& name) {
+        stamp_ = newStamp();
+        return Base::operator[](name);
+    }
+
     // The entry's reference (possibly empty); nullptr when the name has no entry.
     const ValueRef* findEntry(std::string_view name) const;
     iterator erase(iterator it) {
+        stamp_ = newStamp();
         forgetLookups();
         return Base::erase(it);
     }
 
   private:
+    static std::uint64_t newStamp() {
+        static std::uint64_t last = 0;
+        return ++last;
+    }
     void forgetLookups() const {
         for (Recent& r : recent_) r = Recent();
     }
@@ -55,6 +77,16 @@ class NameMap : public std::map<std::string, ValueRef, NameOrder> {
         const value_type* entry = nullptr;
     };
     mutable Recent recent_[8];
+    std::uint64_t stamp_ = newStamp();
+};
+
+// The stamps of the layers a scope looks names up in (0: no such layer); two scopes with the
+// same key find the same entries.
+struct LayersKey {
+    std::uint64_t map = 0;
+    std::uint64_t base = 0;
+    bool builtins = false;
+    friend bool operator==(const LayersKey&, const LayersKey&) = default;
 };
 
 class Scope {
@@ -106,6 +138,10 @@ class Scope {
 
     // True when both scopes are the same map with the same built-in layer (then a merge of
     // the two is a copy of either).
+    LayersKey layersKey() const {
+        return {map_ ? map_->stamp() : 0, base_ ? base_->stamp() : 0, builtins_};
+    }
+
     bool sameAs(const Scope& other) const {
         return map_ == other.map_ && base_ == other.base_ && builtins_ == other.builtins_;
     }
