@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "builtins/registry.h"
+#include "eval/scope_view.h"
 #include "values/convert.h"
 #include "values/value.h"
 
@@ -396,4 +397,37 @@ TEST(NameMap, RemembersLookupsOnlyForTheSameName) {
     values::NameMap copy(map);
     probe.assign("alpha");
     EXPECT_EQ(*copy.findEntry(probe), alpha);
+}
+
+// A remembered lookup answers only while the layers it searched are unchanged: a name bound
+// above it, a layer swapped in, an entry erased or rebound must all be seen.
+TEST(LookupSite, IsRenewedWhenTheLayersSearchedChange) {
+    Scope outer;
+    Scope local;
+    ValueRef first = integer(1), second = integer(2), third = integer(3);
+    local.bind("x", first);
+    eval::ScopeView view{&outer, &local};
+    eval::LookupSite site;
+    const std::string name = "x";
+    auto found = [&]() -> ValueRef {
+        const ValueRef* ref = view.findRef(name, site);
+        return ref ? *ref : ValueRef();
+    };
+    EXPECT_EQ(found(), first);
+    outer.bind("x", second);  // now found in the primary scope first
+    EXPECT_EQ(found(), second);
+    outer.lookupOrInsert("x") = third;  // rebound in place
+    EXPECT_EQ(found(), third);
+    outer.clear();
+    EXPECT_EQ(found(), first);
+    Scope layered = local.layered();  // the same entries beneath a new layer
+    view = eval::ScopeView{&layered, nullptr};
+    EXPECT_EQ(found(), first);
+    layered.bind("x", second);
+    EXPECT_EQ(found(), second);
+    local.clear();
+    view = eval::ScopeView{&local, nullptr};
+    EXPECT_EQ(found(), ValueRef());
+    local.bind("x", third);  // a name missing before, added to the same layer
+    EXPECT_EQ(found(), third);
 }
