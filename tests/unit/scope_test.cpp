@@ -426,8 +426,9 @@ TEST(LookupSite, IsRenewedWhenTheLayersSearchedChange) {
     layered.bind("x", second);
     EXPECT_EQ(found(), second);
     local.clear();
+    local.bind("a", first);
     view = eval::ScopeView{&local, nullptr};
     EXPECT_EQ(found(), ValueRef());
-    local.bind("x", third);  // a name missing before, added to the same layer
+    local.bind("x", third);  // a name missing before, added to the layer searched
     EXPECT_EQ(found(), third);
 }
