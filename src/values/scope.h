@@ -37,9 +37,11 @@ struct NameOrder {
 // Its stamp is renewed whenever an entry is added or erased, and no two layers ever had the
 // same stamp: a lookup remembered with the stamps of the layers it searched still holds while
 // they are the same (the entry it found keeps its place until it is erased).
-class NameMap : public std::map<std::string, ValueRef, NameOrder> {
+class NameMap : public std::map<std::string, ValueRef, NameOrder,
+                                PoolAllocator<std::pair<const std::string, ValueRef>>> {
   public:
-    using Base = std::map<std::string, ValueRef, NameOrder>;
+    using Base = std::map<std::string, ValueRef, NameOrder,
+                          PoolAllocator<std::pair<const std::string, ValueRef>>>;
     NameMap() = default;
     NameMap(const NameMap& other) : Base(other) {}
     NameMap& operator=(const NameMap&) = delete;

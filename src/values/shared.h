@@ -4,7 +4,10 @@
 #pragma once
 
 #include <memory>
+#include <type_traits>
 #include <utility>
+
+#include "values/pool.h"
 
 namespace values {
 
@@ -16,7 +19,8 @@ using Weak = std::__weak_ptr<T, __gnu_cxx::_S_single>;
 
 template <class T, class... Args>
 Shared<T> makeShared(Args&&... args) {
-    return std::__make_shared<T, __gnu_cxx::_S_single>(std::forward<Args>(args)...);
+    return std::__allocate_shared<T, __gnu_cxx::_S_single>(PoolAllocator<std::remove_cv_t<T>>(),
+                                                           std::forward<Args>(args)...);
 }
 
 }  // namespace values
