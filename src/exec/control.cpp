@@ -32,7 +32,7 @@ void runEach(Frame& f, const Statement& s) {
         for (char c : collection.text)
             items.push_back(values::makeRef(values::makeString(std::string(1, c))));
     } else {
-        items.assign(collection.elements.begin(), collection.elements.end());
+        items.assign(collection.elements().begin(), collection.elements().end());
     }
     parse::SharedLines body;  // split at the first run, the same for every run after it
     for (const values::ValueRef& item : items) {
