@@ -1,5 +1,5 @@
 // The Value record: defaults, member-wise copying with shared references, the split cache
-// record, normalize, reset and isNumber.
+// record, normalize, reset, the plain-value checks and isNumber.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -266,6 +266,65 @@ TEST(Value, ResetOfAListElementIsSeenThroughTheList) {
     EXPECT_EQ(copyOfList.elements()[0]->kind, "");
     EXPECT_EQ(values::toText(copyOfList), "[]");
     EXPECT_EQ(values::bracketForm(list.elements()), "[]");
+}
+
+// A field written back to its default leaves an empty record behind, which must not count.
+TEST(Value, PlainIntegerAndStringAreWhatTheMakersMake) {
+    struct Case {
+        const char* what;
+        void (*change)(Value&);
+        bool plainInteger, plainString;
+    };
+    const Case table[] = {
+        {"as made", [](Value&) {}, true, true},
+        {"float set and cleared",
+         [](Value& v) {
+             v.setFloatValue(2.5L);
+             v.setFloatValue(0.0L);
+         },
+         true, true},
+        {"empty lists written",
+         [](Value& v) {
+             v.mutableElements().clear();
+             v.mutableAttributes().clear();
+             v.mutableBytes().clear();
+         },
+         true, true},
+        {"element added, then normalized away",
+         [](Value& v) {
+             v.mutableElements().push_back(values::makeRef(values::makeInteger(1)));
+             values::normalize(v);
+         },
+         true, true},
+        {"float -0", [](Value& v) { v.setFloatValue(-0.0L); }, false, false},
+        {"bytes", [](Value& v) { v.mutableBytes() = "b"; }, false, false},
+        {"argument name", [](Value& v) { v.mutableArgNames() = {"a"}; }, false, false},
+        {"has self", [](Value& v) { v.setHasSelf(true); }, false, false},
+        {"self", [](Value& v) { v.mutableSelf() = values::makeRef(values::makeInteger(1)); }, false,
+         false},
+        {"native", [](Value& v) { v.setNative(dummyNative); }, false, false},
+        {"cache record",
+         [](Value& v) { v.setCacheOwner(values::makeShared<values::SplitCacheRecord>()); }, false,
+         false},
+    };
+    for (const Case& row : table) {
+        SCOPED_TRACE(row.what);
+        Value integer = values::makeInteger(4);
+        Value string = values::makeString("s");
+        row.change(integer);
+        row.change(string);
+        EXPECT_EQ(values::isPlainInteger(integer), row.plainInteger);
+        EXPECT_EQ(values::isPlainString(string), row.plainString);
+        EXPECT_EQ(values::isPlainInteger(Value(integer)), row.plainInteger);
+        EXPECT_FALSE(values::isPlainString(integer));
+        EXPECT_FALSE(values::isPlainInteger(string));
+    }
+    Value textOnInteger = values::makeInteger(4);
+    textOnInteger.text = "4";
+    EXPECT_FALSE(values::isPlainInteger(textOnInteger));
+    Value integerOnString = values::makeString("s");
+    integerOnString.intValue = 1;
+    EXPECT_FALSE(values::isPlainString(integerOnString));
 }
 
 TEST(Value, IsNumberOnlyForIntegerAndFloat) {
