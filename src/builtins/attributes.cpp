@@ -22,14 +22,14 @@ values::Value hasAttr(values::Scope& args) {
     std::string name = argText(args, "arg1");
     values::Value result;
     result.kind = values::kinds::Int;
-    result.intValue = arg(args, "arg0").attributes.contains(name) ? 1 : 0;
+    result.intValue = arg(args, "arg0").attributes().contains(name) ? 1 : 0;
     return result;
 }
 
 // A member the object does not hold reads as "unspecified"; nothing is added to the object.
 values::Value getAttr(values::Scope& args) {
     std::string name = argText(args, "arg1");
-    const values::Value* member = arg(args, "arg0").attributes.find(name);
+    const values::Value* member = arg(args, "arg0").attributes().find(name);
     return member ? *member : values::Value();
 }
 
@@ -60,7 +60,7 @@ constexpr BuiltinEntry kAttributes[] = {
 }  // namespace
 
 values::Value bindMember(values::Value& object, std::string_view name, values::ValueRef member) {
-    object.attributes.bind(name, std::move(member));
+    object.mutableAttributes().bind(name, std::move(member));
     return object;
 }
 

@@ -67,7 +67,7 @@ values::Value encodeBytesNative(values::Scope& args) {
 values::Value decodeBytesNative(values::Scope& args) {
     values::Value result;
     result.kind = values::kinds::Bytes;
-    result.bytes = decodeDecimalBytes(argText(args, "arg0"));
+    result.mutableBytes() = decodeDecimalBytes(argText(args, "arg0"));
     return result;
 }
 

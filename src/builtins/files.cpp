@@ -73,8 +73,8 @@ values::Value readBinaryFile(values::Scope& args) {
     if (fd < 0) values::cannotReadFile(path, errno);
     values::Value result;
     result.kind = values::kinds::Bytes;
-    result.bytes.reserve(static_cast<std::size_t>(size));
-    values::readWholeFile(fd, path, result.bytes);
+    result.mutableBytes().reserve(static_cast<std::size_t>(size));
+    values::readWholeFile(fd, path, result.mutableBytes());
     return result;
 }
 
@@ -107,7 +107,8 @@ values::Value listDirectory(values::Scope& args) {
     if (ec) fail("directory iterator cannot open directory", ec, path);
     values::Value result = values::makeList();
     for (; it != fs::directory_iterator(); it.increment(ec)) {
-        result.elements.push_back(values::makeRef(values::makeString(it->path().filename().string())));
+        result.mutableElements().push_back(
+            values::makeRef(values::makeString(it->path().filename().string())));
     }
     if (ec) fail("directory iterator cannot open directory", ec, path);
     return result;

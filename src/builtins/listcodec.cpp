@@ -23,16 +23,16 @@ values::Value readItems(std::string text) {
     for (std::string& item : lines.front()) {
         if (item.empty()) continue;
         if (item.front() == '(')
-            result.elements.push_back(values::makeRef(readItems(std::move(item))));
+            result.mutableElements().push_back(values::makeRef(readItems(std::move(item))));
         else
-            result.elements.push_back(
+            result.mutableElements().push_back(
                 values::makeRef(eval::evaluateChain(item, eval::ScopeView{&empty}, true)));
     }
     return result;
 }
 
 values::Value encodeList(values::Scope& args) {
-    return values::makeString(values::parenForm(arg(args, "arg0").elements));
+    return values::makeString(values::parenForm(arg(args, "arg0").elements()));
 }
 
 values::Value decodeList(values::Scope& args) {

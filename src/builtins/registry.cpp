@@ -23,7 +23,7 @@ constexpr std::array<ColourConstant, 5> kColours = {{
 values::Value nativeValue(values::NativeFunction native) {
     values::Value v;
     v.kind = values::kinds::CFunc;
-    v.native = native;
+    v.setNative(native);
     return v;
 }
 

@@ -73,8 +73,8 @@ values::Value chr(values::Scope& args) {
 
 values::Value linvert(values::Scope& args) {
     values::Value result = arg(args, "arg0");
-    if (!result.elements.empty()) {
-        auto& items = result.elements.mutate();
+    if (!result.elements().empty()) {
+        auto& items = result.mutableElements().mutate();
         std::reverse(items.begin(), items.end());
     }
     return result;
@@ -91,7 +91,7 @@ values::Value setArgMap(values::Scope& args) {
         names.push_back(element ? values::toText(*element) : std::string());
     values::ValueRef& function = args.lookupOrInsert("arg0");
     if (!function) function = values::makeRef();
-    function->argNames = std::move(names);
+    function->mutableArgNames() = std::move(names);
     return *function;
 }
 
@@ -118,12 +118,12 @@ values::Value listVariables(const values::Scope& scope) {
     values::Value names = values::makeList();
     values::Value held = values::makeList();
     scope.forEach([&](const std::string& name, const values::ValueRef& ref) {
-        names.elements.push_back(values::makeRef(values::makeString(name)));
-        held.elements.push_back(ref ? ref : values::makeRef());
+        names.mutableElements().push_back(values::makeRef(values::makeString(name)));
+        held.mutableElements().push_back(ref ? ref : values::makeRef());
     });
     values::Value result = values::makeList();
-    result.elements.push_back(values::makeRef(std::move(names)));
-    result.elements.push_back(values::makeRef(std::move(held)));
+    result.mutableElements().push_back(values::makeRef(std::move(names)));
+    result.mutableElements().push_back(values::makeRef(std::move(held)));
     return result;
 }
 

@@ -104,7 +104,7 @@ values::Shared<const CallParts> cachedCallParts(std::string_view text) {
 }
 
 std::string argumentName(const Value& callee, std::size_t i) {
-    if (i < callee.argNames.size()) return callee.argNames[i];
+    if (i < callee.argNames().size()) return callee.argNames()[i];
     static const std::string kFirstNames[] = {"arg0", "arg1", "arg2", "arg3",
                                               "arg4", "arg5", "arg6", "arg7"};
     if (i < std::size(kFirstNames)) return kFirstNames[i];
@@ -137,7 +137,7 @@ Scope buildCalleeScope(const CallParts& parts, const Value& callee, const ScopeV
             calleeScope.bind(argumentName(callee, i), values::makeRef(std::move(argument)));
         }
     }
-    if (callee.hasSelf) calleeScope.bind("self", callee.self.get());
+    if (callee.hasSelf()) calleeScope.bind("self", callee.self().get());
     return calleeScope;
 }
 
@@ -147,12 +147,12 @@ std::string_view codeText(std::string_view text) {
 }
 
 Value instantiate(const Value& callee, Scope& calleeScope) {
-    const ValueRef* origin = callee.attributes.findRef("origin");
+    const ValueRef* origin = callee.attributes().findRef("origin");
     std::string body = origin && *origin ? values::toText(**origin) : std::string();
     std::string_view code = codeText(body);
 
     parse::SharedLines lines;
-    values::SplitCacheRecord* cache = callee.cacheOwner.get();
+    values::SplitCacheRecord* cache = callee.cacheOwner().get();
     if (cache && cache->cacheLines && cache->cacheText == code) {
         lines = cache->cacheLines;
     } else {
@@ -169,18 +169,18 @@ Value instantiate(const Value& callee, Scope& calleeScope) {
     ValueRef instance = values::makeShared<Value>();
     members.forEachOwn([&](const std::string&, const ValueRef& member) {
         if (member && member->kind == values::kinds::Func) {
-            member->hasSelf = true;
-            member->self.holdWeakly(instance);
+            member->setHasSelf(true);
+            member->mutableSelf().holdWeakly(instance);
         }
     });
     members.bind("origin", origin ? *origin : ValueRef());
     instance->kind = values::kinds::Scaffold;
-    instance->attributes = std::move(members);
-    instance->cacheOwner = values::makeShared<values::SplitCacheRecord>();
+    instance->mutableAttributes() = std::move(members);
+    instance->setCacheOwner(values::makeShared<values::SplitCacheRecord>());
     // The copies of the instance are what keep it, and so its methods' self, alive; the
     // reference is not part of the instance's value (self counts only for methods).
     Value copy = *instance;
-    copy.self = instance;
+    copy.mutableSelf() = instance;
     return copy;
 }
 
@@ -227,7 +227,7 @@ Value callValueKept(std::string_view callText, values::Shared<const CallParts>& 
             .returnValue();
     }
     if (kind == values::kinds::Scaffold) return instantiate(*callee, calleeScope);
-    if (kind == values::kinds::CFunc && callee->native) return callee->native(calleeScope);
+    if (kind == values::kinds::CFunc && callee->native()) return callee->native()(calleeScope);
     return Value();
 }
 

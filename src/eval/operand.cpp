@@ -134,8 +134,8 @@ Value readClassLiteral(std::string_view text) {
         const parse::TokenLine& tokens = parts->front();
         if (tokens.size() < 2 || tokens[0].empty()) malformedClassLiteral(text);
         Value member = evaluateChain(tokens[1], ScopeView{&empty}, false);
-        if (member.kind == values::kinds::Func) member.hasSelf = true;
-        result.attributes.bind(tokens[0], values::makeRef(std::move(member)));
+        if (member.kind == values::kinds::Func) member.setHasSelf(true);
+        result.mutableAttributes().bind(tokens[0], values::makeRef(std::move(member)));
     }
     return result;
 }

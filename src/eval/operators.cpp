@@ -73,7 +73,7 @@ Value divide(const Value& l, const Value& r) {
 }
 
 Value attribute(const Value& l, const Value& r) {
-    const Value* member = l.attributes.find(values::toText(r));
+    const Value* member = l.attributes().find(values::toText(r));
     return member ? *member : Value();
 }
 

@@ -34,14 +34,14 @@ values::ValueRef pathTarget(Frame& f, std::string_view pathText) {
     if (!root || !*root) noAttribute(path[0]);
     values::ValueRef reached = *root;
     for (std::size_t i = 1; i < path.size(); ++i) {
-        const values::ValueRef* member = reached->attributes.findRef(path[i]);
+        const values::ValueRef* member = reached->attributes().findRef(path[i]);
         if (member && *member) {
             reached = *member;
             continue;
         }
         if (i + 1 < path.size()) noAttribute(path[i]);
         values::ValueRef fresh = values::makeRef();
-        reached->attributes.bind(path[i], fresh);
+        reached->mutableAttributes().bind(path[i], fresh);
         values::noteWritten(reached);
         reached = fresh;
     }

@@ -15,12 +15,12 @@ void runClass(Frame& f, const Statement& s) {
     values::ValueRef scaffold = values::makeRef(values::makeScaffold());
     members.forEachOwn([&](const std::string&, const values::ValueRef& member) {
         if (member && member->kind == values::kinds::Func) {
-            member->hasSelf = true;
-            member->self = scaffold;
+            member->setHasSelf(true);
+            member->mutableSelf() = scaffold;
         }
     });
     members.bind("origin", values::makeRef(values::makeString(text)));
-    scaffold->attributes = std::move(members);
+    scaffold->mutableAttributes() = std::move(members);
     bindName(f, s.operand(0), scaffold);
 }
 

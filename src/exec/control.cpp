@@ -33,7 +33,7 @@ void runEach(Frame& f, const Statement& s) {
         for (char c : collection.text)
             items.push_back(values::makeRef(values::makeString(std::string(1, c))));
     } else {
-        items.assign(collection.elements.begin(), collection.elements.end());
+        items.assign(collection.elements().begin(), collection.elements().end());
     }
     values::Shared<const BlockPlan> body;  // planned at the first run
     for (const values::ValueRef& item : items) {

@@ -28,7 +28,7 @@ void runAdd(Frame& f, const Statement& s) {
     requireOperands(s, 2);
     values::ValueRef named = requireVariable(f, s.operand(0));
     values::ValueRef element = values::makeRef(evaluate(f, s, 1));
-    named->elements.push_back(std::move(element));
+    named->mutableElements().push_back(std::move(element));
     values::noteWritten(named);
 }
 
@@ -37,7 +37,8 @@ void runIndex(Frame& f, const Statement& s) {
     values::ValueRef named = requireVariable(f, s.operand(0));
     std::int64_t position = values::toInteger(evaluate(f, s, 1));
     if (named->kind == values::kinds::List) {
-        values::ValueRef element = named->elements[checkedPosition(position, named->elements.size())];
+        values::ValueRef element =
+            named->elements()[checkedPosition(position, named->elements().size())];
         bindName(f, s.operand(2), std::move(element));
     } else {
         char c = named->text[checkedPosition(position, named->text.size())];
@@ -51,7 +52,7 @@ void runWhere(Frame& f, const Statement& s) {
     values::Value wanted = evaluate(f, s, 1);
     static const values::Value unspecified;
     std::int64_t found = -1;
-    values::ElementList elements = named->elements;
+    values::ElementList elements = named->elements();
     for (std::size_t i = 0; i < elements.size(); ++i) {
         const values::Value& element = elements[i] ? *elements[i] : unspecified;
         if (values::equals(element, wanted)) {
@@ -66,8 +67,8 @@ void runRemove(Frame& f, const Statement& s) {
     requireOperands(s, 2);
     values::ValueRef named = requireVariable(f, s.operand(0));
     std::int64_t position = values::toInteger(evaluate(f, s, 1));
-    std::size_t at = checkedPosition(position, named->elements.size());
-    auto& items = named->elements.mutate();
+    std::size_t at = checkedPosition(position, named->elements().size());
+    auto& items = named->mutableElements().mutate();
     items.erase(items.begin() + static_cast<std::ptrdiff_t>(at));
 }
 

@@ -21,8 +21,8 @@ std::string funcText(const Value& v) {
     const Kind k = v.kind;
     if (k == kinds::String) return v.text;
     if (k == kinds::Integer) return integerText(v.intValue);
-    if (k == kinds::Float) return fixedFloatText(v.floatValue);
-    if (k == kinds::List) return funcListText(v.elements);
+    if (k == kinds::Float) return fixedFloatText(v.floatValue());
+    if (k == kinds::List) return funcListText(v.elements());
     return {};
 }
 
@@ -32,8 +32,8 @@ std::string toText(const Value& v) {
     const Kind k = v.kind;
     if (k == kinds::String || k == kinds::Func) return v.text;
     if (k == kinds::Integer) return integerText(v.intValue);
-    if (k == kinds::Float) return floatText(v.floatValue);
-    if (k == kinds::List) return bracketForm(v.elements);
+    if (k == kinds::Float) return floatText(v.floatValue());
+    if (k == kinds::List) return bracketForm(v.elements());
     if (k == kinds::Scaffold) return classForm(v);
     return {};
 }
@@ -42,21 +42,21 @@ std::int64_t toInteger(const Value& v) {
     const Kind k = v.kind;
     if (k == kinds::Integer) return v.intValue;
     if (k == kinds::String) return parseInteger(v.text);
-    if (k == kinds::Float) return floatToInteger(v.floatValue);
+    if (k == kinds::Float) return floatToInteger(v.floatValue());
     return v.intValue;
 }
 
 long double toFloat(const Value& v) {
     const Kind k = v.kind;
-    if (k == kinds::Float) return v.floatValue;
+    if (k == kinds::Float) return v.floatValue();
     if (k == kinds::String) return parseFloat(v.text);
     if (k == kinds::Integer) return static_cast<long double>(v.intValue);
-    return v.floatValue;
+    return v.floatValue();
 }
 
-ElementList toList(const Value& v) { return v.elements; }
+ElementList toList(const Value& v) { return v.elements(); }
 
-std::string toBytes(const Value& v) { return v.kind == kinds::Bytes ? v.bytes : std::string(); }
+std::string toBytes(const Value& v) { return v.kind == kinds::Bytes ? v.bytes() : std::string(); }
 
 Value convert(const Value& v, Kind target) {
     if (v.kind == target) return v;
@@ -71,10 +71,10 @@ Value convert(const Value& v, Kind target) {
         out.intValue = toInteger(v);
         out.kind = kinds::Integer;
     } else if (target == kinds::Float) {
-        out.floatValue = toFloat(v);
+        out.setFloatValue(toFloat(v));
         out.kind = kinds::Float;
     } else if (target == kinds::Bytes) {
-        out.bytes.clear();
+        if (!out.bytes().empty()) out.mutableBytes().clear();
         out.kind = kinds::Bytes;
     }
     return out;
@@ -82,14 +82,14 @@ Value convert(const Value& v, Kind target) {
 
 bool equals(const Value& a, const Value& b) {
     if (a.kind == kinds::Scaffold && b.kind == kinds::Scaffold) {
-        if (a.attributes.size() != b.attributes.size()) return false;
+        if (a.attributes().size() != b.attributes().size()) return false;
         std::vector<std::pair<const std::string*, const Value*>> left;
-        a.attributes.forEach([&](const std::string& name, const ValueRef& ref) {
+        a.attributes().forEach([&](const std::string& name, const ValueRef& ref) {
             left.emplace_back(&name, ref.get());
         });
         std::size_t i = 0;
         bool same = true;
-        b.attributes.forEach([&](const std::string& name, const ValueRef& ref) {
+        b.attributes().forEach([&](const std::string& name, const ValueRef& ref) {
             if (!same) return;
             same = *left[i].first == name && left[i].second == ref.get();
             ++i;
@@ -103,15 +103,16 @@ bool equals(const Value& a, const Value& b) {
 Value makeRange(std::int32_t start, std::int32_t end) {
     Value out = makeList();
     if (end == -1) {
-        out.elements.push_back(makeRef(makeInteger(start)));
-        out.elements.push_back(makeRef(makeInteger(-1)));
+        out.mutableElements().push_back(makeRef(makeInteger(start)));
+        out.mutableElements().push_back(makeRef(makeInteger(-1)));
     }
     if (static_cast<std::int64_t>(end) > start) {
-        // What one element costs: its Value, the shared count and the reference in the list.
-        constexpr unsigned long long kElementBytes = sizeof(Value) + 64;
+        // What one element is charged: fixed, so that the longest range a program may make,
+        // (0 : 12782640), does not move with the layout of a Value.
+        constexpr unsigned long long kElementBytes = 336;
         checkTextSize(static_cast<unsigned long long>(static_cast<std::int64_t>(end) - start) *
                       kElementBytes);
-        auto& items = out.elements.mutate();
+        auto& items = out.mutableElements().mutate();
         items.reserve(items.size() + static_cast<std::size_t>(end - start));
         for (std::int64_t i = start; i < end; ++i) items.push_back(makeRef(makeInteger(i)));
     }

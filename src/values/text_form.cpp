@@ -53,7 +53,7 @@ void appendClassForm(std::string& out, const Value& scaffold);
 // toText of `v`, written onto `out`.
 void appendText(std::string& out, const Value& v) {
     if (v.kind == kinds::List)
-        appendBracketForm(out, v.elements);
+        appendBracketForm(out, v.elements());
     else if (v.kind == kinds::Scaffold)
         appendClassForm(out, v);
     else if (v.kind == kinds::String || v.kind == kinds::Func)
@@ -64,7 +64,7 @@ void appendText(std::string& out, const Value& v) {
 
 void appendParenItem(std::string& out, const Value& v) {
     if (v.kind == kinds::List)
-        appendParenForm(out, v.elements);
+        appendParenForm(out, v.elements());
     else if (v.kind == kinds::String)
         appendQuoted(out, v.text);
     else
@@ -101,7 +101,7 @@ void appendClassForm(std::string& out, const Value& scaffold) {
     FormDepth depth;
     out += "C(";
     bool any = false;
-    scaffold.attributes.forEach([&](const std::string& name, const ValueRef& ref) {
+    scaffold.attributes().forEach([&](const std::string& name, const ValueRef& ref) {
         out += '(';
         appendChecked(out, name);
         out += ' ';

@@ -11,6 +11,7 @@
 namespace values {
 
 const ElementList::Items ElementList::empty_;
+constinit const ValueExtras Value::noExtras_{};
 
 namespace {
 
@@ -85,7 +86,7 @@ Value makeInteger(std::int64_t i) {
 Value makeFloat(long double f) {
     Value v;
     v.kind = kinds::Float;
-    v.floatValue = f;
+    v.setFloatValue(f);
     return v;
 }
 
@@ -98,7 +99,7 @@ Value makeList() {
 Value makeScaffold() {
     Value v;
     v.kind = kinds::Scaffold;
-    v.cacheOwner = values::makeShared<SplitCacheRecord>();
+    v.setCacheOwner(values::makeShared<SplitCacheRecord>());
     return v;
 }
 
@@ -122,60 +123,70 @@ bool isPositiveZero(const long double& f) {
     }
 }
 
-// No field set but the kind and those the kind keeps its payload in.
-bool onlyPayload(const Value& v, bool textPayload, bool integerPayload) {
-    return !v.hasSelf && !v.native && !v.cacheOwner && (textPayload || v.text.empty()) &&
-           (integerPayload || v.intValue == 0) && v.bytes.empty() && v.argNames.empty() &&
-           isPositiveZero(v.floatValue) && v.elements.empty() &&
-           v.attributes.empty() && v.self.empty();
+// Every field of the record at its default.
+bool allDefault(const ValueExtras& e) {
+    return !e.hasSelf && !e.native && !e.cacheOwner && e.bytes.empty() && e.argNames.empty() &&
+           isPositiveZero(e.floatValue) && e.elements.empty() && e.attributes.empty() &&
+           e.self.empty();
 }
 
 }  // namespace
 
+void Value::setFloatValue(long double f) {
+    if (extras_ || !isPositiveZero(f)) mutableExtras().floatValue = f;
+}
+
 bool isPlainInteger(const Value& v) {
-    return v.kind == kinds::Integer && onlyPayload(v, false, true);
+    return v.kind == kinds::Integer && v.text.empty() && (!v.extras_ || allDefault(*v.extras_));
 }
 
 bool isPlainString(const Value& v) {
-    return v.kind == kinds::String && onlyPayload(v, true, false);
+    return v.kind == kinds::String && v.intValue == 0 && (!v.extras_ || allDefault(*v.extras_));
 }
 
 bool isNormal(const Value& v) {
     const Kind k = v.kind;
+    if ((k != kinds::String && k != kinds::Func && !v.text.empty()) ||
+        (k != kinds::Integer && v.intValue != 0))
+        return false;
+    if (!v.extras_) return true;
+    const ValueExtras& e = *v.extras_;
     // normalize turns a -0 float payload into +0, so only +0 is left as it is.
-    bool floatCleared = isPositiveZero(v.floatValue);
-    return (k == kinds::Bytes || v.bytes.empty()) &&
-           (k == kinds::String || k == kinds::Func || v.text.empty()) &&
-           (k == kinds::Integer || v.intValue == 0) && (k == kinds::Float || floatCleared) &&
-           (k == kinds::List || v.elements.empty()) &&
-           (k == kinds::Scaffold || v.attributes.empty());
+    return (k == kinds::Bytes || e.bytes.empty()) &&
+           (k == kinds::Float || isPositiveZero(e.floatValue)) &&
+           (k == kinds::List || e.elements.empty()) &&
+           (k == kinds::Scaffold || e.attributes.empty());
 }
 
 void normalize(Value& v) {
     const Kind k = v.kind;
-    if (k != kinds::Bytes) v.bytes.clear();
     if (k != kinds::String && k != kinds::Func) v.text.clear();
     if (k != kinds::Integer) v.intValue = 0;
-    if (k != kinds::Float) v.floatValue = 0;
-    if (k != kinds::List) v.elements.clear();
-    if (k != kinds::Scaffold) v.attributes.clear();
+    if (!v.extras_) return;
+    ValueExtras& e = *v.extras_;
+    if (k != kinds::Bytes) e.bytes.clear();
+    if (k != kinds::Float) e.floatValue = 0;
+    if (k != kinds::List) e.elements.clear();
+    if (k != kinds::Scaffold) e.attributes.clear();
 }
 
 void reset(Value& v) {
     v.kind = kinds::Empty;
     v.text.clear();
     v.intValue = 0;
-    v.floatValue = 0;
-    v.elements.clear();
-    v.attributes.clear();
-    v.bytes.clear();
-    v.argNames.clear();
-    v.hasSelf = false;
-    v.self.reset();
-    v.native = nullptr;
-    if (v.cacheOwner) {
-        v.cacheOwner->cacheLines.reset();
-        v.cacheOwner->cacheText.clear();
+    if (!v.extras_) return;
+    ValueExtras& e = *v.extras_;
+    e.floatValue = 0;
+    e.elements.clear();
+    e.attributes.clear();
+    e.bytes.clear();
+    e.argNames.clear();
+    e.hasSelf = false;
+    e.self.reset();
+    e.native = nullptr;
+    if (e.cacheOwner) {
+        e.cacheOwner->cacheLines.reset();
+        e.cacheOwner->cacheText.clear();
     }
 }
 

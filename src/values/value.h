@@ -1,6 +1,7 @@
 // The Value record every script value lives in, and ValueRef, the shared reference to one.
-// Owns: fields in declared order, copying, normalize, reset, the kind names and the split
-// cache record. Text forms are in text_form.h, conversions in convert.h.
+// Owns: the fields (the rarely set ones in a record of their own), copying, normalize, reset,
+// the kind names and the split cache record. Text forms are in text_form.h, conversions in
+// convert.h.
 #pragma once
 
 #include <cstdint>
@@ -139,28 +140,99 @@ private:
     values::Weak<Value> weak_;
 };
 
-struct Value {
+// The fields of a Value that most values leave empty: the record a Value allocates only when one
+// of them is set to something other than its default.
+struct ValueExtras {
     bool hasSelf = false;
     SelfRef self;
     std::string bytes;
-    std::string text;
     std::vector<std::string> argNames;
-    std::int64_t intValue = 0;
     long double floatValue = 0.0L;
     ElementList elements;
     Scope attributes;
     NativeFunction native = nullptr;
     values::Shared<SplitCacheRecord> cacheOwner;
+};
+
+// A script value. kind, text and intValue are members; every other field lives in a ValueExtras
+// record. A read gives the field's default when there is no record; a write makes the record:
+// setX for a field replaced whole, mutableX for one changed in place. A copy copies every field
+// (and so the record), exactly as if all were members.
+struct Value {
+    std::string text;
+    std::int64_t intValue = 0;
     Kind kind = kinds::Unspecified;
 
     Value() = default;
-    Value(const Value&) = default;
-    Value& operator=(const Value&) = default;
+    Value(const Value& other)
+        : text(other.text),
+          intValue(other.intValue),
+          kind(other.kind),
+          extras_(other.extras_ ? std::make_unique<ValueExtras>(*other.extras_) : nullptr) {}
+    Value& operator=(const Value& other) {
+        text = other.text;
+        intValue = other.intValue;
+        kind = other.kind;
+        if (!other.extras_)
+            extras_.reset();
+        else if (extras_)
+            *extras_ = *other.extras_;
+        else
+            extras_ = std::make_unique<ValueExtras>(*other.extras_);
+        return *this;
+    }
     Value(Value&&) noexcept = default;
     Value& operator=(Value&&) noexcept = default;
 
     bool is(Kind k) const { return kind == k; }
+
+    bool hasSelf() const { return extras().hasSelf; }
+    const SelfRef& self() const { return extras().self; }
+    const std::string& bytes() const { return extras().bytes; }
+    const std::vector<std::string>& argNames() const { return extras().argNames; }
+    long double floatValue() const { return extras().floatValue; }
+    const ElementList& elements() const { return extras().elements; }
+    const Scope& attributes() const { return extras().attributes; }
+    NativeFunction native() const { return extras().native; }
+    const values::Shared<SplitCacheRecord>& cacheOwner() const { return extras().cacheOwner; }
+
+    void setHasSelf(bool on) {
+        if (on || extras_) mutableExtras().hasSelf = on;
+    }
+    void setFloatValue(long double f);
+    void setNative(NativeFunction f) {
+        if (f || extras_) mutableExtras().native = f;
+    }
+    void setCacheOwner(values::Shared<SplitCacheRecord> owner) {
+        if (owner || extras_) mutableExtras().cacheOwner = std::move(owner);
+    }
+    SelfRef& mutableSelf() { return mutableExtras().self; }
+    std::string& mutableBytes() { return mutableExtras().bytes; }
+    std::vector<std::string>& mutableArgNames() { return mutableExtras().argNames; }
+    ElementList& mutableElements() { return mutableExtras().elements; }
+    Scope& mutableAttributes() { return mutableExtras().attributes; }
+
+private:
+    friend void normalize(Value& v);
+    friend bool isNormal(const Value& v);
+    friend void reset(Value& v);
+    friend bool isPlainInteger(const Value& v);
+    friend bool isPlainString(const Value& v);
+
+    const ValueExtras& extras() const { return extras_ ? *extras_ : noExtras_; }
+    ValueExtras& mutableExtras() {
+        if (!extras_) extras_ = std::make_unique<ValueExtras>();
+        return *extras_;
+    }
+
+    std::unique_ptr<ValueExtras> extras_;
+    // What every field reads as when there is no record.
+    static const ValueExtras noExtras_;
 };
+
+#if defined(__x86_64__)
+static_assert(sizeof(Value) == 56, "a Value is its text, integer and kind and one pointer");
+#endif
 
 ValueRef makeRef(Value v = Value());
 

@@ -38,7 +38,7 @@ Value flt(long double f) {
 
 Value list(std::initializer_list<Value> items) {
     Value v = values::makeList();
-    for (const Value& item : items) v.elements.push_back(values::makeRef(item));
+    for (const Value& item : items) v.mutableElements().push_back(values::makeRef(item));
     return v;
 }
 
@@ -56,13 +56,13 @@ Value func(const std::string& text) {
 
 Value bytes(const std::string& content) {
     Value v = ofKind("bytes");
-    v.bytes = content;
+    v.mutableBytes() = content;
     return v;
 }
 
 Value cfunc() {
     Value v = ofKind("cfunc");
-    v.native = dummyNative;
+    v.setNative(dummyNative);
     return v;
 }
 
@@ -74,7 +74,7 @@ Value intKind(std::int64_t i) {
 
 Value scaffold(std::vector<std::pair<std::string, Value>> attributes) {
     Value v = values::makeScaffold();
-    for (auto& [name, value] : attributes) v.attributes.bind(name, values::makeRef(value));
+    for (auto& [name, value] : attributes) v.mutableAttributes().bind(name, values::makeRef(value));
     return v;
 }
 
@@ -201,9 +201,9 @@ TEST(Convert, FloatToIntegerTruncatesWithin32Bits) {
 
 TEST(Convert, ToFloat) {
     Value intWithFloat = intKind(5);
-    intWithFloat.floatValue = 2.5L;
+    intWithFloat.setFloatValue(2.5L);
     Value funcWithFloat = func("{ }");
-    funcWithFloat.floatValue = -1.25L;
+    funcWithFloat.setFloatValue(-1.25L);
     const std::pair<Value, long double> table[] = {
         {str("1.5abc"), 1.5L},
         {str(" 0x10"), 16.0L},
@@ -221,7 +221,7 @@ TEST(Convert, ToFloat) {
         SCOPED_TRACE(std::string(source.kind.name()) + " " + source.text);
         Value out = values::convert(source, "float");
         EXPECT_EQ(out.kind, "float");
-        EXPECT_EQ(out.floatValue, number);
+        EXPECT_EQ(out.floatValue(), number);
         EXPECT_EQ(values::toFloat(source), number);
     }
     EXPECT_EQ(values::toText(values::convert(integer(7), "float")), "7");
@@ -233,21 +233,21 @@ TEST(Convert, ToBytesIsEmptyUnlessAlreadyBytes) {
     for (const Value& source : {str("abc"), integer(5), list({str("a")}), Value(), intKind(1)}) {
         Value out = values::convert(source, "bytes");
         EXPECT_EQ(out.kind, "bytes") << source.kind;
-        EXPECT_EQ(out.bytes, "") << source.kind;
+        EXPECT_EQ(out.bytes(), "") << source.kind;
         EXPECT_EQ(values::toBytes(source), "") << source.kind;
     }
     Value dirty = str("abc");
-    dirty.bytes = "left over";
-    EXPECT_EQ(values::convert(dirty, "bytes").bytes, "");
-    EXPECT_EQ(values::convert(bytes("\x01\xff"), "bytes").bytes, "\x01\xff");
+    dirty.mutableBytes() = "left over";
+    EXPECT_EQ(values::convert(dirty, "bytes").bytes(), "");
+    EXPECT_EQ(values::convert(bytes("\x01\xff"), "bytes").bytes(), "\x01\xff");
     EXPECT_EQ(values::toBytes(bytes("\x01\xff")), "\x01\xff");
 }
 
 TEST(Convert, TargetsThatConvertNothingGiveAnUnchangedCopy) {
     Value func1 = func("{ x }");
-    func1.argNames = {"a"};
-    func1.hasSelf = true;
-    func1.self = values::makeRef(scaffold({}));
+    func1.mutableArgNames() = {"a"};
+    func1.setHasSelf(true);
+    func1.mutableSelf() = values::makeRef(scaffold({}));
     const Value sources[] = {
         integer(5), str("x"),   list({integer(1)}),           func1,   bytes("b"),
         cfunc(),    intKind(3), scaffold({{"o", str("{}")}}), Value(), ofKind("")};
@@ -264,15 +264,15 @@ TEST(Convert, TargetsThatConvertNothingGiveAnUnchangedCopy) {
 
 TEST(Convert, CarriesEveryOtherFieldAndLeavesTheSourceAlone) {
     Value source = list({integer(1), str("a")});
-    source.bytes = "b";
+    source.mutableBytes() = "b";
     source.text = "old";
-    source.argNames = {"p"};
+    source.mutableArgNames() = {"p"};
     source.intValue = 3;
-    source.floatValue = 4.5L;
-    source.attributes.bind("m", values::makeRef(integer(6)));
-    source.hasSelf = true;
-    source.self = values::makeRef(scaffold({}));
-    source.native = dummyNative;
+    source.setFloatValue(4.5L);
+    source.mutableAttributes().bind("m", values::makeRef(integer(6)));
+    source.setHasSelf(true);
+    source.mutableSelf() = values::makeRef(scaffold({}));
+    source.setNative(dummyNative);
     const Value saved = source;
 
     struct Case {
@@ -288,11 +288,11 @@ TEST(Convert, CarriesEveryOtherFieldAndLeavesTheSourceAlone) {
         expectSameFields(source, saved);
         EXPECT_EQ(out.kind, row.kind);
         EXPECT_EQ(out.text, row.text);
-        EXPECT_EQ(out.bytes, std::string(row.target) == "bytes" ? "" : "b");
+        EXPECT_EQ(out.bytes(), std::string(row.target) == "bytes" ? "" : "b");
         // With the kind and the two converted payloads put back, every field is the source's.
         out.kind = source.kind;
         out.text = source.text;
-        out.bytes = source.bytes;
+        out.mutableBytes() = source.bytes();
         expectSameFields(out, source);
     }
 }
@@ -301,15 +301,15 @@ TEST(Convert, ToListGivesTheOwnElements) {
     Value l = list({integer(1), integer(2)});
     values::ElementList elements = values::toList(l);
     ASSERT_EQ(elements.size(), 2u);
-    EXPECT_EQ(elements[0], l.elements[0]);
-    EXPECT_EQ(elements[1], l.elements[1]);
+    EXPECT_EQ(elements[0], l.elements()[0]);
+    EXPECT_EQ(elements[1], l.elements()[1]);
     elements.push_back(values::makeRef(integer(3)));
-    EXPECT_EQ(l.elements.size(), 2u);
+    EXPECT_EQ(l.elements().size(), 2u);
 
     EXPECT_TRUE(values::toList(integer(5)).empty());
     EXPECT_TRUE(values::toList(str("abc")).empty());
     Value dirty = str("abc");
-    dirty.elements.push_back(values::makeRef(integer(9)));
+    dirty.mutableElements().push_back(values::makeRef(integer(9)));
     EXPECT_EQ(values::toList(dirty).size(), 1u);
 }
 
@@ -317,17 +317,17 @@ TEST(Equals, AcrossKinds) {
     ValueRef shared = values::makeRef(integer(1));
     ValueRef origin = values::makeRef(str("{ x = 1 }"));
     Value instance = values::makeScaffold();
-    instance.attributes.bind("origin", origin);
-    instance.attributes.bind("x", shared);
+    instance.mutableAttributes().bind("origin", origin);
+    instance.mutableAttributes().bind("x", shared);
     Value copyOfInstance = instance;
     Value sameContents = values::makeScaffold();
-    sameContents.attributes.bind("origin", origin);
-    sameContents.attributes.bind("x", values::makeRef(integer(1)));
+    sameContents.mutableAttributes().bind("origin", origin);
+    sameContents.mutableAttributes().bind("x", values::makeRef(integer(1)));
     Value otherName = values::makeScaffold();
-    otherName.attributes.bind("origin", origin);
-    otherName.attributes.bind("y", shared);
+    otherName.mutableAttributes().bind("origin", origin);
+    otherName.mutableAttributes().bind("y", shared);
     Value fewer = values::makeScaffold();
-    fewer.attributes.bind("origin", origin);
+    fewer.mutableAttributes().bind("origin", origin);
     const long double nan = std::numeric_limits<long double>::quiet_NaN();
 
     struct Case {
@@ -395,13 +395,24 @@ TEST(MakeRange, CountsUpAndHandlesTheOpenEnd) {
         SCOPED_TRACE(std::to_string(row.start) + " : " + std::to_string(row.end));
         Value range = values::makeRange(row.start, row.end);
         EXPECT_EQ(range.kind, "list");
-        ASSERT_EQ(range.elements.size(), row.items.size());
+        ASSERT_EQ(range.elements().size(), row.items.size());
         for (std::size_t i = 0; i < row.items.size(); ++i) {
-            EXPECT_EQ(range.elements[i]->kind, "integer");
-            EXPECT_EQ(range.elements[i]->intValue, row.items[i]);
-            for (std::size_t j = 0; j < i; ++j) EXPECT_NE(range.elements[i], range.elements[j]);
+            EXPECT_EQ(range.elements()[i]->kind, "integer");
+            EXPECT_EQ(range.elements()[i]->intValue, row.items[i]);
+            for (std::size_t j = 0; j < i; ++j) EXPECT_NE(range.elements()[i], range.elements()[j]);
         }
     }
+}
+
+TEST(MakeRange, RefusesARangeLongerThanTheLongestBeforeMakingIt) {
+    const std::pair<std::int32_t, std::int32_t> table[] = {
+        {0, 12782641},
+        {-12782641, 0},
+        {-2147483648, 2147483647},
+    };
+    for (const auto& [start, end] : table)
+        EXPECT_EQ(errorOf([&] { values::makeRange(start, end); }), "out of memory")
+            << start << " : " << end;
 }
 
 TEST(TextForms, BracketForm) {
@@ -415,11 +426,11 @@ TEST(TextForms, BracketForm) {
         {list({bytes("zz"), Value(), intKind(4)}), "[, , ]"},
         {list({str("")}), "[\"\"]"},
     };
-    for (const auto& [v, text] : table) EXPECT_EQ(values::bracketForm(v.elements), text);
+    for (const auto& [v, text] : table) EXPECT_EQ(values::bracketForm(v.elements()), text);
 
     Value withEmptyReference = list({integer(1)});
-    withEmptyReference.elements.push_back(nullptr);
-    EXPECT_EQ(values::bracketForm(withEmptyReference.elements), "[1, ]");
+    withEmptyReference.mutableElements().push_back(nullptr);
+    EXPECT_EQ(values::bracketForm(withEmptyReference.elements()), "[1, ]");
 }
 
 TEST(TextForms, ParenForm) {
@@ -432,7 +443,7 @@ TEST(TextForms, ParenForm) {
         {list({func("{ x }"), scaffold({{"s", str("hi")}})}), "({ x } C((s \"hi\")))"},
         {list({bytes("zz"), Value()}), "( )"},
     };
-    for (const auto& [v, text] : table) EXPECT_EQ(values::parenForm(v.elements), text);
+    for (const auto& [v, text] : table) EXPECT_EQ(values::parenForm(v.elements()), text);
 }
 
 TEST(TextForms, ClassForm) {
@@ -461,7 +472,7 @@ TEST(TextForms, FuncListText) {
         {list({list({})}), "[[]]"},
         {list({flt(0.5L), func("{ x }")}), "[0.5 ,{ x }]"},
     };
-    for (const auto& [v, text] : table) EXPECT_EQ(values::funcListText(v.elements), text);
+    for (const auto& [v, text] : table) EXPECT_EQ(values::funcListText(v.elements()), text);
 }
 
 }  // namespace

@@ -132,7 +132,7 @@ values::Value callNative(std::string_view name, values::Value argument) {
     builtins::registerBuiltins();
     values::Scope args;
     args.bind("arg0", values::makeRef(std::move(argument)));
-    return values::builtinTable().find(name)->native(args);
+    return values::builtinTable().find(name)->native()(args);
 }
 
 TEST(EncodingNatives, ReadTheirArgumentsByKind) {
@@ -143,7 +143,7 @@ TEST(EncodingNatives, ReadTheirArgumentsByKind) {
 
     const values::Value bytes = callNative("decodebytes", values::makeString("065000"));
     EXPECT_EQ(bytes.kind, values::kinds::Bytes);
-    EXPECT_EQ(bytes.bytes, "A\0"s);
+    EXPECT_EQ(bytes.bytes(), "A\0"s);
     EXPECT_EQ(callNative("encodebytes", bytes).text, "065000");
     EXPECT_EQ(callNative("encodebytes", values::makeString("ABC")).text, "");
 }

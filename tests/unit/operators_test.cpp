@@ -21,9 +21,9 @@ using values::Value;
 TEST(ApplyOperatorInPlace, MatchesTheFreshValueOrDoesNothing) {
     constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
     Value named = values::makeInteger(5);
-    named.argNames = {"a"};
+    named.mutableArgNames() = {"a"};
     Value floating = values::makeInteger(5);
-    floating.floatValue = 1.5L;
+    floating.setFloatValue(1.5L);
     Value counted = values::makeString("ab");
     counted.intValue = 4;
     Value intKind = values::makeInteger(3);

@@ -31,7 +31,7 @@ TEST(BuiltinTable, HoldsExactlyTheLanguagesNames) {
             EXPECT_EQ(ref->text.substr(0, 2), "\x1b[") << name;
         } else {
             EXPECT_EQ(ref->kind, values::kinds::CFunc) << name;
-            EXPECT_NE(ref->native, nullptr) << name;
+            EXPECT_NE(ref->native(), nullptr) << name;
         }
     });
     std::set<std::string> expected = kNatives;
