@@ -27,13 +27,15 @@ void runEach(Frame& f, const Statement& s) {
     requireOperands(s, 2);
     values::Value collection = evaluate(f, s, 0);
     values::Scope scope = bodyScope(f);
-    std::vector<values::ValueRef> items;
+    // The elements as they are now: the collection's list shares its array with the variable's
+    // until either changes, and a change the body makes copies the variable's away.
+    values::ElementList items;
     if (collection.kind == values::kinds::String) {
-        items.reserve(collection.text.size());
+        items.mutate().reserve(collection.text.size());
         for (char c : collection.text)
             items.push_back(values::makeRef(values::makeString(std::string(1, c))));
     } else {
-        items.assign(collection.elements().begin(), collection.elements().end());
+        items = collection.elements();
     }
     values::Shared<const BlockPlan> body;  // planned at the first run
     for (const values::ValueRef& item : items) {
