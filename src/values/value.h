@@ -6,12 +6,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "parse/line_list.h"
+#include "values/pool.h"
 #include "values/scope.h"
 
 namespace values {
@@ -165,10 +168,10 @@ struct Value {
 
     Value() = default;
     Value(const Value& other)
-        : text(other.text),
+        : text(other.text.empty() ? std::string() : other.text),
           intValue(other.intValue),
           kind(other.kind),
-          extras_(other.extras_ ? std::make_unique<ValueExtras>(*other.extras_) : nullptr) {}
+          extras_(other.extras_ ? makeExtras(*other.extras_) : nullptr) {}
     Value& operator=(const Value& other) {
         text = other.text;
         intValue = other.intValue;
@@ -178,7 +181,7 @@ struct Value {
         else if (extras_)
             *extras_ = *other.extras_;
         else
-            extras_ = std::make_unique<ValueExtras>(*other.extras_);
+            extras_ = makeExtras(*other.extras_);
         return *this;
     }
     Value(Value&&) noexcept = default;
@@ -221,11 +224,30 @@ private:
 
     const ValueExtras& extras() const { return extras_ ? *extras_ : noExtras_; }
     ValueExtras& mutableExtras() {
-        if (!extras_) extras_ = std::make_unique<ValueExtras>();
+        if (!extras_) extras_ = makeExtras();
         return *extras_;
     }
 
-    std::unique_ptr<ValueExtras> extras_;
+    // The record lives in the pool of small records.
+    struct ReleaseExtras {
+        void operator()(ValueExtras* e) const noexcept {
+            e->~ValueExtras();
+            pool::release(e, sizeof(ValueExtras));
+        }
+    };
+    using ExtrasPtr = std::unique_ptr<ValueExtras, ReleaseExtras>;
+    template <class... Args>
+    static ExtrasPtr makeExtras(Args&&... args) {
+        void* block = pool::allocate(sizeof(ValueExtras));
+        try {
+            return ExtrasPtr(new (block) ValueExtras(std::forward<Args>(args)...));
+        } catch (...) {
+            pool::release(block, sizeof(ValueExtras));
+            throw;
+        }
+    }
+
+    ExtrasPtr extras_;
     // What every field reads as when there is no record.
     static const ValueExtras noExtras_;
 };
