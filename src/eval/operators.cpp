@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <limits>
 
 #include "values/convert.h"
@@ -77,6 +78,15 @@ Value attribute(const Value& l, const Value& r) {
     return member ? *member : Value();
 }
 
+// Compares two values as numbers. Two integers are compared as they are, which is what their
+// float forms (exact for every integer) give.
+template <class Order>
+Value ordered(const Value& l, const Value& r, Order order) {
+    if (l.kind == kinds::Integer && r.kind == kinds::Integer)
+        return truth(order(l.intValue, r.intValue));
+    return truth(order(values::toFloat(l), values::toFloat(r)));
+}
+
 std::int32_t low32(std::int64_t i) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(i));
 }
@@ -115,12 +125,12 @@ Value applyOperator(const Value& left, const Value& right, std::string_view op) 
             if (op == "!=") return truth(!values::equals(left, right));
             break;
         case '>':
-            if (op == ">") return truth(values::toFloat(left) > values::toFloat(right));
-            if (op == ">=") return truth(values::toFloat(left) >= values::toFloat(right));
+            if (op == ">") return ordered(left, right, std::greater<>());
+            if (op == ">=") return ordered(left, right, std::greater_equal<>());
             break;
         case '<':
-            if (op == "<") return truth(values::toFloat(left) < values::toFloat(right));
-            if (op == "<=") return truth(values::toFloat(left) <= values::toFloat(right));
+            if (op == "<") return ordered(left, right, std::less<>());
+            if (op == "<=") return ordered(left, right, std::less_equal<>());
             break;
         case '+':
             if (op.size() == 1) return add(left, right);

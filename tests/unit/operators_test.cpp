@@ -1,6 +1,7 @@
-// The in-place arithmetic and appending of compound assignments: whenever it acts, the target ends exactly as
-// the operator's fresh Value would be (every field compared), and it leaves alone what it
-// cannot do that way.
+// The operators' shortcuts. The in-place arithmetic and appending of compound assignments:
+// whenever it acts, the target ends exactly as the operator's fresh Value would be (every field
+// compared), and it leaves alone what it cannot do that way. The ordering of two integers: it
+// gives what their float forms give.
 #include "eval/operators.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "same_fields.h"
 #include "values/convert.h"
@@ -64,6 +66,31 @@ TEST(ApplyOperatorInPlace, MatchesTheFreshValueOrDoesNothing) {
     Value twice = values::makeString("ab");
     EXPECT_TRUE(eval::applyOperatorInPlace(twice, twice, "+"));
     EXPECT_EQ(twice.text, "abab");
+}
+
+// Integers are ordered as integers; the result must be the one their float forms give, at the
+// ends of the range too, and the same with a float on one side.
+TEST(ApplyOperator, OrdersIntegersAsTheirFloatFormsDo) {
+    const std::int64_t ints[] = {std::numeric_limits<std::int64_t>::min(),
+                                 std::numeric_limits<std::int64_t>::min() + 1,
+                                 -1, 0, 1,
+                                 std::numeric_limits<std::int64_t>::max() - 1,
+                                 std::numeric_limits<std::int64_t>::max()};
+    for (std::int64_t a : ints) {
+        for (std::int64_t b : ints) {
+            const long double fa = static_cast<long double>(a), fb = static_cast<long double>(b);
+            const std::pair<const char*, bool> cases[] = {
+                {"<", fa < fb}, {"<=", fa <= fb}, {">", fa > fb}, {">=", fa >= fb}};
+            for (const auto& [op, expected] : cases) {
+                const values::Value ints = eval::applyOperator(values::makeInteger(a),
+                                                               values::makeInteger(b), op);
+                const values::Value mixed =
+                    eval::applyOperator(values::makeInteger(a), values::makeFloat(fb), op);
+                EXPECT_EQ(ints.intValue, expected ? 1 : 0) << a << ' ' << op << ' ' << b;
+                EXPECT_EQ(mixed.intValue, expected ? 1 : 0) << a << ' ' << op << ' ' << b;
+            }
+        }
+    }
 }
 
 }  // namespace
