@@ -50,11 +50,12 @@ void runEach(Frame& f, const Statement& s) {
 void runUntil(Frame& f, const Statement& s) {
     requireOperands(s, 2);
     values::Scope loop = bodyScope(f);
+    RepeatedBlock rounds(loop, bodyPlace(f));
     // The body is planned at its first use and kept for the next rounds.
     values::Shared<const BlockPlan> body;
     while (isTrue(evaluate(f, s, 0))) {
         if (!body) body = bodyPlan(s, 1);
-        passEnded(f, runPlan(*body, &loop, &loop, bodyPlace(f)));
+        passEnded(f, rounds.run(*body));
         if (f.isEnded()) return;
     }
 }

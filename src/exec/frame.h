@@ -35,6 +35,26 @@ struct Frame {
 struct PlannedStatement;
 struct BlockPlan;
 
+// Runs one block again and again with one Scope in both roles, outer and local (a loop's body):
+// each run is runPlan(plan, &scope, &scope, place), but while the runs bind no name the frame
+// is kept from one run to the next instead of being built again.
+class RepeatedBlock {
+  public:
+    RepeatedBlock(values::Scope& scope, Place place);
+    ~RepeatedBlock();
+    RepeatedBlock(const RepeatedBlock&) = delete;
+    RepeatedBlock& operator=(const RepeatedBlock&) = delete;
+
+    BlockResult run(const BlockPlan& plan);
+
+  private:
+    values::Scope& scope_;
+    Frame frame_;
+    bool kept_ = false;  // frame_ holds the scope as the next run starts with it
+    values::LayersKey outerKey_;
+    values::LayersKey localKey_;
+};
+
 // A statement with its empty tokens removed; the operands are the tokens after the keyword.
 struct Statement {
     const PlannedStatement* planned = nullptr;  // what keeps the statement's compiled parts

@@ -79,6 +79,69 @@ void locate(values::ZorvError& e, const Frame& f, const Statement& s) {
 
 Frame* runningFrame = nullptr;
 
+// Makes a frame the running one, and its list the place written Values are recorded in, for
+// the time of one run; at the end the Values it recorded go to the caller's list.
+class ActiveFrame {
+  public:
+    explicit ActiveFrame(Frame& f)
+        : frame_(f),
+          caller_(std::exchange(runningFrame, &f)),
+          callerWritten_(values::setWrittenValues(&f.written)) {
+        f.checkFirst = callerWritten_ && !callerWritten_->empty();
+    }
+    ActiveFrame(const ActiveFrame&) = delete;
+    ActiveFrame& operator=(const ActiveFrame&) = delete;
+
+    // Memory may run out here too. On a normal exit that ends the run as "out of memory";
+    // while an error unwinds (perhaps that very shortage) throwing would abort the process,
+    // and a run that ends in error needs no more normalizing.
+    ~ActiveFrame() noexcept(false) {
+        runningFrame = caller_;
+        values::setWrittenValues(callerWritten_);
+        if (!callerWritten_) return;
+        try {
+            callerWritten_->insert(callerWritten_->end(), frame_.written.begin(),
+                                   frame_.written.end());
+        } catch (const std::bad_alloc&) {
+            if (std::uncaught_exceptions() == 0) throw;
+        }
+    }
+
+  private:
+    Frame& frame_;
+    Frame* caller_;
+    values::WrittenValues* callerWritten_;
+};
+
+// Runs the statements of the plan in the frame until one ends the block.
+void runStatements(Frame& f, const BlockPlan& plan) {
+    Statement s;
+    for (const PlannedStatement& planned : plan.statements) {
+        if (f.isEnded()) break;
+        if (f.checkFirst || !f.written.empty()) normalizeView(f);
+        s.planned = &planned;
+        s.tokens = planned.tokens.data();
+        s.size = planned.tokens.size();
+        s.first = 0;
+        f.line = f.place.firstLine + planned.lineOffset;
+        try {
+            runStatement(f, planned, s);
+        } catch (values::ZorvError& e) {
+            if (!e.located) locate(e, f, s);
+            throw;
+        } catch (const std::bad_alloc&) {
+            // Thrown where the memory ran out; by now that statement's partial work is freed.
+            values::ZorvError e("out of memory");
+            locate(e, f, s);
+            throw e;
+        } catch (const std::length_error&) {
+            values::ZorvError e("out of memory");
+            locate(e, f, s);
+            throw e;
+        }
+    }
+}
+
 }  // namespace
 
 Place currentPlace() {
@@ -102,59 +165,51 @@ BlockResult runPlan(const BlockPlan& plan, values::Scope* outerScope, values::Sc
     f.outer.overlayBuiltins();
     if (localScope) f.local = std::move(*localScope);
     f.place = place;
-
-    Frame* caller = std::exchange(runningFrame, &f);
-    values::WrittenValues* callerWritten = values::setWrittenValues(&f.written);
-    f.checkFirst = callerWritten && !callerWritten->empty();
-    struct Restore {
-        Frame* caller;
-        values::WrittenValues* callerWritten;
-        Frame& frame;
-        // Memory may run out here too. On a normal exit that ends the run as "out of memory";
-        // while an error unwinds (perhaps that very shortage) throwing would abort the process,
-        // and a run that ends in error needs no more normalizing.
-        ~Restore() noexcept(false) {
-            runningFrame = caller;
-            values::setWrittenValues(callerWritten);
-            if (!callerWritten) return;
-            try {
-                callerWritten->insert(callerWritten->end(), frame.written.begin(),
-                                      frame.written.end());
-            } catch (const std::bad_alloc&) {
-                if (std::uncaught_exceptions() == 0) throw;
-            }
-        }
-    } restore{caller, callerWritten, f};
-
-    Statement s;
-    for (const PlannedStatement& planned : plan.statements) {
-        if (f.isEnded()) break;
-        if (f.checkFirst || !f.written.empty()) normalizeView(f);
-        s.planned = &planned;
-        s.tokens = planned.tokens.data();
-        s.size = planned.tokens.size();
-        s.first = 0;
-        f.line = place.firstLine + planned.lineOffset;
-        try {
-            runStatement(f, planned, s);
-        } catch (values::ZorvError& e) {
-            if (!e.located) locate(e, f, s);
-            throw;
-        } catch (const std::bad_alloc&) {
-            // Thrown where the memory ran out; by now that statement's partial work is freed.
-            values::ZorvError e("out of memory");
-            locate(e, f, s);
-            throw e;
-        } catch (const std::length_error&) {
-            values::ZorvError e("out of memory");
-            locate(e, f, s);
-            throw e;
-        }
+    {
+        ActiveFrame active(f);
+        runStatements(f, plan);
     }
-
     BlockResult result{std::move(f.returnValue), f.ended};
     if (outerScope) *outerScope = std::move(f.outer);
     if (localScope) *localScope = std::move(f.local);
+    return result;
+}
+
+RepeatedBlock::RepeatedBlock(values::Scope& scope, Place place) : scope_(scope) {
+    frame_.place = place;
+}
+
+RepeatedBlock::~RepeatedBlock() {
+    if (kept_) scope_ = std::move(frame_.local);
+}
+
+BlockResult RepeatedBlock::run(const BlockPlan& plan) {
+    values::checkStack();
+    if (!kept_) {
+        frame_.outer = scope_;
+        frame_.outer.overlayBuiltins();
+        frame_.local = std::move(scope_);
+        outerKey_ = frame_.outer.layersKey();
+        localKey_ = frame_.local.layersKey();
+        // Only while both roles share their layers does every change of a binding show in
+        // a layer's stamp (a shared layer is copied before it is changed).
+        kept_ = frame_.outer.sharesLayersWith(frame_.local);
+    }
+    {
+        ActiveFrame active(frame_);
+        runStatements(frame_, plan);
+    }
+    frame_.written.clear();
+    BlockResult result{std::move(frame_.returnValue), frame_.ended};
+    frame_.returnValue.reset();
+    frame_.ended = false;
+    if (kept_ && frame_.outer.layersKey() == outerKey_ && frame_.local.layersKey() == localKey_)
+        return result;
+    // The run bound a name: the scope is what a block's local bindings are at its exit.
+    scope_ = std::move(frame_.local);
+    frame_.outer.clear();
+    frame_.local.clear();
+    kept_ = false;
     return result;
 }
 

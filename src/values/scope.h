@@ -144,6 +144,11 @@ class Scope {
         return {map_ ? map_->stamp() : 0, base_ ? base_->stamp() : 0, builtins_};
     }
 
+    // True when both scopes look names up in the same own and shared layers.
+    bool sharesLayersWith(const Scope& other) const {
+        return map_ == other.map_ && base_ == other.base_;
+    }
+
     bool sameAs(const Scope& other) const {
         return map_ == other.map_ && base_ == other.base_ && builtins_ == other.builtins_;
     }
