@@ -103,9 +103,9 @@ Scope::Map& Scope::mutableMap() {
 
 ValueRef& Scope::lookupOrInsert(std::string_view name) {
     if (map_) {
-        auto it = map_->find(name);
-        if (it != map_->end()) {
-            if (map_.use_count() == 1) return it->second;
+        if (const ValueRef* entry = map_->findEntry(name)) {
+            // The map's entries are not const; this scope alone holds the map.
+            if (map_.use_count() == 1) return *const_cast<ValueRef*>(entry);
             return mutableMap().find(name)->second;
         }
     }
@@ -144,9 +144,10 @@ bool Scope::contains(std::string_view name) const {
 void Scope::bind(std::string_view name, ValueRef ref) {
     // lookupOrInsert(name) = ref, without looking beneath for a first value that is replaced.
     if (map_) {
-        auto it = map_->find(name);
-        if (it != map_->end()) {
-            (map_.use_count() == 1 ? it->second : mutableMap().find(name)->second) = std::move(ref);
+        if (const ValueRef* entry = map_->findEntry(name)) {
+            // The map's entries are not const; this scope alone holds the map.
+            (map_.use_count() == 1 ? *const_cast<ValueRef*>(entry)
+                                   : mutableMap().find(name)->second) = std::move(ref);
             return;
         }
     }

@@ -11,8 +11,20 @@ namespace values {
 // Records the current stack position as the base of a stack of `size` bytes.
 void setStackLimit(std::size_t size);
 
+namespace detail {
+// The lowest stack position a check lets pass (0: none), and the checks left (0: no bound).
+inline std::uintptr_t stackFloor = 0;
+inline std::uint64_t checkBudget = 0;
+[[noreturn]] void stackExhausted();
+[[noreturn]] void budgetExhausted();
+}  // namespace detail
+
 // Throws ZorvError("recursion too deep") when less than a safety margin of stack is left.
-void checkStack();
+inline void checkStack() {
+    const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    if (here < detail::stackFloor) detail::stackExhausted();
+    if (detail::checkBudget != 0 && --detail::checkBudget == 0) detail::budgetExhausted();
+}
 
 // Bounds the work of one run, for harnesses that run untrusted programs (the fuzzers): after
 // `checks` further calls of checkStack() it throws ZorvError("step budget exhausted"). Every
