@@ -57,6 +57,7 @@ const ValueRef* NameMap::findEntry(std::string_view name) const {
         while (i < name.size() && key[i] == name[i]) ++i;
         if (i == name.size()) return &recent.entry->second;
     }
+    if ((shapes_ & shapeBit(name)) == 0) return nullptr;
     auto it = find(name);
     if (it == end()) return nullptr;
     recent.name = name.data();

@@ -34,6 +34,8 @@ struct NameOrder {
 // The entries of one layer of a scope. It remembers its last few lookups by where the looked-up
 // name lies in memory (the same token text asks again and again); a remembered entry answers
 // only a name equal to its own, and erasing forgets them all.
+// A mask with one bit per shape of name (its length, first and last byte) tells most names it
+// does not hold without a search.
 // Its stamp is renewed whenever an entry is added or erased, and no two layers ever had the
 // same stamp: a lookup remembered with the stamps of the layers it searched still holds while
 // they are the same (the entry it found keeps its place until it is erased).
@@ -43,18 +45,20 @@ class NameMap : public std::map<std::string, ValueRef, NameOrder,
     using Base = std::map<std::string, ValueRef, NameOrder,
                           PoolAllocator<std::pair<const std::string, ValueRef>>>;
     NameMap() = default;
-    NameMap(const NameMap& other) : Base(other) {}
+    NameMap(const NameMap& other) : Base(other), shapes_(other.shapes_) {}
     NameMap& operator=(const NameMap&) = delete;
 
     std::uint64_t stamp() const { return stamp_; }
 
-    template <class... Args>
-    std::pair<iterator, bool> emplace(Args&&... args) {
+    template <class Name, class Ref>
+    std::pair<iterator, bool> emplace(Name&& name, Ref&& ref) {
         stamp_ = newStamp();
-        return Base::emplace(std::forward<Args>(args)...);
+        shapes_ |= shapeBit(name);
+        return Base::emplace(std::forward<Name>(name), std::forward<Ref>(ref));
     }
     mapped_type& operator[](const std::string& name) {
         stamp_ = newStamp();
+        shapes_ |= shapeBit(name);
         return Base::operator[](name);
     }
 
@@ -67,6 +71,12 @@ class NameMap : public std::map<std::string, ValueRef, NameOrder,
     }
 
   private:
+    static std::uint64_t shapeBit(std::string_view name) {
+        if (name.empty()) return 1;
+        const auto first = static_cast<unsigned char>(name.front());
+        const auto last = static_cast<unsigned char>(name.back());
+        return std::uint64_t{1} << ((name.size() * 7 + first * 3 + last) & 63);
+    }
     static std::uint64_t newStamp() {
         static std::uint64_t last = 0;
         return ++last;
@@ -80,6 +90,8 @@ class NameMap : public std::map<std::string, ValueRef, NameOrder,
     };
     mutable Recent recent_[8];
     std::uint64_t stamp_ = newStamp();
+    // The shape bits of every name ever added (an erased name's bit may stay).
+    std::uint64_t shapes_ = 0;
 };
 
 // The stamps of the layers a scope looks names up in (0: no such layer); two scopes with the
