@@ -46,6 +46,7 @@ struct CallParts {
     mutable std::string bodyText;
     mutable values::Shared<const exec::BlockPlan> bodyPlan;
     mutable LookupSite calleeSite;  // the last lookup of a callee read in place
+    mutable values::Shared<const CompiledChain> calleeChain;  // a callee evaluated
 };
 
 namespace {
@@ -148,8 +149,8 @@ std::string_view codeText(std::string_view text) {
 
 Value instantiate(const Value& callee, Scope& calleeScope) {
     const ValueRef* origin = callee.attributes().findRef("origin");
-    std::string body = origin && *origin ? values::toText(**origin) : std::string();
-    std::string_view code = codeText(body);
+    std::string formed;
+    std::string_view code = codeText(origin && *origin ? values::textOf(**origin, formed) : "");
 
     parse::SharedLines lines;
     values::SplitCacheRecord* cache = callee.cacheOwner().get();
@@ -211,7 +212,7 @@ Value callValueKept(std::string_view callText, values::Shared<const CallParts>& 
             callee = &calleeStorage;
         }
     } else {
-        calleeStorage = evaluateChain(parts.callee, scope, true);
+        calleeStorage = evaluateChainKept(parts.callee, parts.calleeChain, scope, true);
     }
     Scope calleeScope = buildCalleeScope(parts, *callee, scope);
 

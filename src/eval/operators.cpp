@@ -74,7 +74,8 @@ Value divide(const Value& l, const Value& r) {
 }
 
 Value attribute(const Value& l, const Value& r) {
-    const Value* member = l.attributes().find(values::toText(r));
+    std::string formed;
+    const Value* member = l.attributes().find(values::textOf(r, formed));
     return member ? *member : Value();
 }
 

@@ -25,9 +25,11 @@ values::ValueRef plainTarget(Frame& f, std::string_view name, eval::LookupSite* 
 }
 
 // "(root a b)": the Value reached by following the names through attributes. A last name
-// that is missing binds a new member.
-values::ValueRef pathTarget(Frame& f, std::string_view pathText) {
-    parse::SharedLines lines = parse::splitCached(pathText);
+// that is missing binds a new member. `kept` keeps the split names, when there is one.
+values::ValueRef pathTarget(Frame& f, std::string_view pathText, parse::SharedLines* kept) {
+    parse::SharedLines split;
+    parse::SharedLines& lines = kept ? *kept : split;
+    if (!lines) lines = parse::splitCached(pathText);
     const parse::TokenLine& path = lines->front();
     if (path.size() == 1) return plainTarget(f, path[0]);
     const values::ValueRef* root = findVariable(f, path[0]);
@@ -60,7 +62,8 @@ void runAssignment(Frame& f, const Statement& s) {
     }
     requireOperands(s, 3);
     values::ValueRef slot =
-        target.front() == '(' ? pathTarget(f, bodyText(target))
+        target.front() == '(' ? pathTarget(f, bodyText(target),
+                                           s.planned ? &s.planned->targetPath : nullptr)
                               : plainTarget(f, target, s.planned ? &s.planned->target : nullptr);
     values::ValueRoom storage;
     values::Shared<const eval::CompiledChain> unkept;

@@ -22,6 +22,7 @@ struct PlannedStatement {
     mutable values::Shared<const eval::CompiledChain> chains[3];
     mutable values::Shared<const BlockPlan> body;
     mutable eval::LookupSite target;  // the last lookup of an assignment's plain target
+    mutable parse::SharedLines targetPath;  // the names of an assignment's "(a b)" target
 };
 
 struct BlockPlan {

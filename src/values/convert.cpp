@@ -38,6 +38,12 @@ std::string toText(const Value& v) {
     return {};
 }
 
+std::string_view textOf(const Value& v, std::string& storage) {
+    if (v.kind == kinds::String || v.kind == kinds::Func) return v.text;
+    storage = toText(v);
+    return storage;
+}
+
 std::int64_t toInteger(const Value& v) {
     const Kind k = v.kind;
     if (k == kinds::Integer) return v.intValue;

@@ -16,6 +16,11 @@ namespace values {
 Value convert(const Value& v, Kind target);
 
 std::string toText(const Value& v);
+
+// toText without a copy when the text form is the value's own text (a "string" or a "func");
+// any other form is made in `storage`. The view lives as long as both.
+std::string_view textOf(const Value& v, std::string& storage);
+
 std::int64_t toInteger(const Value& v);
 long double toFloat(const Value& v);
 ElementList toList(const Value& v);
