@@ -8,6 +8,15 @@
 #include <cstddef>
 #include <new>
 
+// Under the address sanitizer (as GCC and clang tell it) the pool hands out plain allocations.
+#if defined(__SANITIZE_ADDRESS__)
+#define ZORV_POOL_PLAIN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZORV_POOL_PLAIN 1
+#endif
+#endif
+
 namespace values {
 namespace pool {
 
@@ -30,7 +39,7 @@ inline std::size_t sizeClassOf(std::size_t bytes) {
 }
 
 inline void* allocate(std::size_t bytes) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ZORV_POOL_PLAIN)
     return ::operator new(bytes);
 #else
     if (bytes > kLargestBlock) return ::operator new(bytes);
@@ -43,11 +52,12 @@ inline void* allocate(std::size_t bytes) {
 }
 
 inline void release(void* p, std::size_t bytes) noexcept {
-#if defined(__SANITIZE_ADDRESS__)
-    ::operator delete(p, bytes);
+#if defined(ZORV_POOL_PLAIN)
+    (void)bytes;
+    ::operator delete(p);
 #else
     if (bytes > kLargestBlock) {
-        ::operator delete(p, bytes);
+        ::operator delete(p);
         return;
     }
     auto* block = static_cast<FreeBlock*>(p);

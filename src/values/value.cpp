@@ -11,7 +11,7 @@
 namespace values {
 
 const ElementList::Items ElementList::empty_;
-constinit const ValueExtras Value::noExtras_{};
+const ValueExtras Value::noExtras_{};
 
 namespace {
 

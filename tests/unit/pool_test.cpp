@@ -23,7 +23,7 @@ TEST(Pool, BlocksAreDistinctAlignedAndReused) {
             EXPECT_EQ(*static_cast<unsigned char*>(blocks[i]), i & 0xff) << bytes;
         void* last = blocks.back();
         for (void* p : blocks) values::pool::release(p, bytes);
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(ZORV_POOL_PLAIN)
         if (bytes <= values::pool::kLargestBlock) {
             void* again = values::pool::allocate(bytes);
             EXPECT_EQ(again, last) << bytes;
