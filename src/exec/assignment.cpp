@@ -18,8 +18,9 @@ namespace {
 values::ValueRef plainTarget(Frame& f, std::string_view name, eval::LookupSite* site = nullptr) {
     const values::ValueRef* bound = site ? f.view().findRef(name, *site) : findVariable(f, name);
     if (bound && *bound) return *bound;
-    values::ValueRef* slot = f.outer.contains(name) ? &f.outer.lookupOrInsert(name)
-                                                    : &f.local.lookupOrInsert(name);
+    // No entry at all is in neither scope; an empty entry may be in either.
+    values::ValueRef* slot = bound && f.outer.contains(name) ? &f.outer.lookupOrInsert(name)
+                                                             : &f.local.lookupOrInsert(name);
     *slot = values::makeRef();
     return *slot;
 }
