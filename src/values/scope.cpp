@@ -118,7 +118,7 @@ ValueRef& Scope::lookupOrInsert(std::string_view name) {
         if (const ValueRef* builtin = findBuiltin(name)) initial = *builtin;
     }
     if (isBuiltinName(name)) ++builtinNamed_;
-    auto [it, inserted] = mutableMap().emplace(std::string(name), std::move(initial));
+    auto [it, inserted] = mutableMap().emplace(name, std::move(initial));
     return it->second;
 }
 
@@ -153,7 +153,7 @@ void Scope::bind(std::string_view name, ValueRef ref) {
         }
     }
     if (isBuiltinName(name)) ++builtinNamed_;
-    mutableMap().emplace(std::string(name), std::move(ref));
+    mutableMap().emplace(name, std::move(ref));
 }
 
 void Scope::overlayBuiltins() {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "values/shared.h"
 
@@ -50,11 +51,12 @@ class NameMap : public std::map<std::string, ValueRef, NameOrder,
 
     std::uint64_t stamp() const { return stamp_; }
 
-    template <class Name, class Ref>
-    std::pair<iterator, bool> emplace(Name&& name, Ref&& ref) {
+    // Adds the entry unless the name has one; the name's text is made in the entry itself.
+    std::pair<iterator, bool> emplace(std::string_view name, ValueRef ref) {
         stamp_ = newStamp();
         shapes_ |= shapeBit(name);
-        return Base::emplace(std::forward<Name>(name), std::forward<Ref>(ref));
+        return Base::emplace(std::piecewise_construct, std::forward_as_tuple(name),
+                             std::forward_as_tuple(std::move(ref)));
     }
     mapped_type& operator[](const std::string& name) {
         stamp_ = newStamp();
