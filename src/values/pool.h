@@ -1,14 +1,14 @@
 // The pool the interpreter's many small records come from (values, scope entries, reference
 // counts): a freed block is kept on a list for its size and handed out again, blocks are cut
 // from large chunks, so neither costs a trip through the general allocator. Used by the one
-// interpreter thread only, like the records themselves. Under the sanitizers every block is a
-// plain allocation of its own, so that their checks see each one.
+// interpreter thread only, like the records themselves. Under the address sanitizer every block
+// is a plain allocation of its own, so that its checks see each one.
 #pragma once
 
 #include <cstddef>
 #include <new>
 
-// Under the address sanitizer (as GCC and clang tell it) the pool hands out plain allocations.
+// Whether the address sanitizer is on, as GCC and as clang tell it.
 #if defined(__SANITIZE_ADDRESS__)
 #define ZORV_POOL_PLAIN 1
 #elif defined(__has_feature)
