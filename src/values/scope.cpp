@@ -102,14 +102,17 @@ Scope::Map& Scope::mutableMap() {
     return *map_;
 }
 
+ValueRef* Scope::ownSlot(std::string_view name) {
+    if (!map_) return nullptr;
+    const ValueRef* entry = map_->findEntry(name);
+    if (!entry) return nullptr;
+    // The map's entries are not const; this scope alone holds the map.
+    if (map_.use_count() == 1) return const_cast<ValueRef*>(entry);
+    return &mutableMap().find(name)->second;
+}
+
 ValueRef& Scope::lookupOrInsert(std::string_view name) {
-    if (map_) {
-        if (const ValueRef* entry = map_->findEntry(name)) {
-            // The map's entries are not const; this scope alone holds the map.
-            if (map_.use_count() == 1) return *const_cast<ValueRef*>(entry);
-            return mutableMap().find(name)->second;
-        }
-    }
+    if (ValueRef* slot = ownSlot(name)) return *slot;
     ValueRef initial;
     auto beneath = base_ ? base_->find(name) : Map::const_iterator();
     if (base_ && beneath != base_->end()) {
@@ -144,13 +147,9 @@ bool Scope::contains(std::string_view name) const {
 
 void Scope::bind(std::string_view name, ValueRef ref) {
     // lookupOrInsert(name) = ref, without looking beneath for a first value that is replaced.
-    if (map_) {
-        if (const ValueRef* entry = map_->findEntry(name)) {
-            // The map's entries are not const; this scope alone holds the map.
-            (map_.use_count() == 1 ? *const_cast<ValueRef*>(entry)
-                                   : mutableMap().find(name)->second) = std::move(ref);
-            return;
-        }
+    if (ValueRef* slot = ownSlot(name)) {
+        *slot = std::move(ref);
+        return;
     }
     if (isBuiltinName(name)) ++builtinNamed_;
     mutableMap().emplace(name, std::move(ref));

@@ -5,12 +5,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <utility>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 
 #include "values/shared.h"
 
@@ -152,8 +152,7 @@ class Scope {
     }
     void clear();
 
-    // True when both scopes are the same map with the same built-in layer (then a merge of
-    // the two is a copy of either).
+    // The stamps of the layers this scope looks names up in.
     LayersKey layersKey() const {
         return {map_ ? map_->stamp() : 0, base_ ? base_->stamp() : 0, builtins_};
     }
@@ -163,6 +162,8 @@ class Scope {
         return map_ == other.map_ && base_ == other.base_;
     }
 
+    // True when both scopes are the same map with the same built-in layer (then a merge of
+    // the two is a copy of either).
     bool sameAs(const Scope& other) const {
         return map_ == other.map_ && base_ == other.base_ && builtins_ == other.builtins_;
     }
@@ -170,6 +171,9 @@ class Scope {
   private:
     friend Scope mergeScopes(const Scope& primary, const Scope& secondary);
     Map& mutableMap();
+    // The own map's entry for the name, writable (the map is copied first when it is shared);
+    // nullptr when the own map has none.
+    ValueRef* ownSlot(std::string_view name);
     static bool isBuiltinName(std::string_view name);
     bool emptyLayers() const;
     // Whether merging this (as primary) over secondary is cheaper as a layer over secondary.
