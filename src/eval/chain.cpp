@@ -63,11 +63,11 @@ Value fold(const std::vector<ChainToken>& queue, const ScopeView& scope, bool ru
         // The usual "a op b": one step, no pending operator.
         const Value& left = operand(queue[0], scope, runBlocks, queue[2].runsCode, leftStorage);
         const Value& right = operand(queue[2], scope, runBlocks, false, rightStorage);
-        return applyOperator(left, right, *queue[1].text);
+        return applyOperator(left, right, queue[1].op);
     }
 
     Value result = values::makeInteger(0);
-    const std::string* pending = nullptr;
+    const ChainToken* pending = nullptr;
     std::size_t q = 0;
     while (q < n) {
         bool negated = false;
@@ -91,7 +91,7 @@ Value fold(const std::vector<ChainToken>& queue, const ScopeView& scope, bool ru
                 left = &leftStorage.emplace(
                     values::makeInteger(values::toInteger(*left) == 0 ? 1 : 0));
             }
-            Value step = applyOperator(result, *left, *pending);
+            Value step = applyOperator(result, *left, pending->op);
             left = &leftStorage.emplace(std::move(step));
         }
         if (q == n) {
@@ -99,7 +99,7 @@ Value fold(const std::vector<ChainToken>& queue, const ScopeView& scope, bool ru
             if (negatedFirst) result.intValue = result.intValue == 0 ? 1 : 0;
             break;
         }
-        const std::string& op = *queue[q++].text;
+        const Operator op = queue[q++].op;
         const Value* right;
         if (q < n) {
             right = &operand(queue[q++], scope, runBlocks, false, rightStorage);
@@ -112,8 +112,8 @@ Value fold(const std::vector<ChainToken>& queue, const ScopeView& scope, bool ru
             result.intValue = result.intValue <= 0 ? 1 : 0;
         }
         if (q == n) break;
-        const std::string& next = *queue[q++].text;
-        pending = next.empty() ? nullptr : &next;
+        const ChainToken& next = queue[q++];
+        pending = next.text->empty() ? nullptr : &next;
     }
     return result;
 }
@@ -141,11 +141,16 @@ Value evaluateChainKept(std::string_view text, values::Shared<const CompiledChai
 const Value& evaluateChainInPlace(std::string_view text, values::Shared<const CompiledChain>& chain,
                                   const ScopeView& scope, bool runBlocks,
                                   values::ValueRoom& storage) {
-    values::checkStack();
     if (!chain) chain = chainOf(text);
     const std::vector<ChainToken>& queue = chain->tokens;
-    if (!isSingle(queue)) return storage.emplace(fold(queue, scope, runBlocks));
-    return operand(queue[0], scope, runBlocks, false, storage);
+    if (!isSingle(queue)) {
+        values::checkStack();
+        return storage.emplace(fold(queue, scope, runBlocks));
+    }
+    // One name or literal runs nothing: no check of the stack is needed.
+    const ChainToken& single = queue[0];
+    if (!single.plainName && !single.hasLiteral) values::checkStack();
+    return operand(single, scope, runBlocks, false, storage);
 }
 
 }  // namespace eval

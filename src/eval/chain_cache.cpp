@@ -61,10 +61,12 @@ values::Shared<const CompiledChain> compile(std::string_view text) {
         ChainToken& t = chain->tokens[i];
         t.text = &queue[i];
         t.isNot = queue[i] == "not";
-        t.isOperator = isOperator(queue[i]);
+        t.op = operatorOf(queue[i]);
+        t.isOperator = t.op != Operator::None;
         t.plainName = isPlainName(queue[i]);
         t.runsCode = mayRunCode(queue[i]);
         t.hasLiteral = literalOf(queue[i], t.literal);
+        chain->runsCode = chain->runsCode || t.runsCode;
     }
     return chain;
 }

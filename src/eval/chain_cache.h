@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "eval/operators.h"
 #include "eval/scope_view.h"
 #include "parse/line_list.h"
 #include "values/value.h"
@@ -21,6 +22,7 @@ struct ChainToken {
     const std::string* text = nullptr;
     bool isNot = false;
     bool isOperator = false;
+    Operator op = Operator::None;  // the operator the token is, when it is one
     bool plainName = false;
     bool runsCode = false;
     // A number or string literal whose Value is known (a number out of range is not: its
@@ -37,6 +39,7 @@ struct ChainToken {
 struct CompiledChain {
     parse::SharedLines lines;
     std::vector<ChainToken> tokens;
+    bool runsCode = false;  // some token may run code
 };
 
 // The text split as one statement, with its tokens told apart. Throws what splitting throws.

@@ -1,6 +1,5 @@
 #include "eval/operators.h"
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -14,9 +13,6 @@ namespace {
 
 using values::Value;
 namespace kinds = values::kinds;
-
-constexpr std::array<std::string_view, 14> kOperatorSet = {
-    "and", "or", "==", "!=", ">", ">=", "<", "<=", "+", "-", "*", "/", "->", ":"};
 
 Value truth(bool b) { return values::makeInteger(b ? 1 : 0); }
 
@@ -34,7 +30,12 @@ std::int64_t wrapMul(std::int64_t a, std::int64_t b) {
     return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) * static_cast<std::uint64_t>(b));
 }
 
+bool bothIntegers(const Value& a, const Value& b) {
+    return a.kind == kinds::Integer && b.kind == kinds::Integer;
+}
+
 Value add(const Value& l, const Value& r) {
+    if (bothIntegers(l, r)) return values::makeInteger(wrapAdd(l.intValue, r.intValue));
     if (l.kind == kinds::String && r.kind == kinds::String) {
         values::checkTextSize(l.text.size() + r.text.size());
         std::string joined;
@@ -48,6 +49,7 @@ Value add(const Value& l, const Value& r) {
 }
 
 Value subtract(const Value& l, const Value& r) {
+    if (bothIntegers(l, r)) return values::makeInteger(wrapSub(l.intValue, r.intValue));
     if (eitherFloat(l, r)) return values::makeFloat(values::toFloat(l) - values::toFloat(r));
     return values::makeInteger(wrapSub(values::toInteger(l), values::toInteger(r)));
 }
@@ -83,8 +85,7 @@ Value attribute(const Value& l, const Value& r) {
 // float forms (exact for every integer) give.
 template <class Order>
 Value ordered(const Value& l, const Value& r, Order order) {
-    if (l.kind == kinds::Integer && r.kind == kinds::Integer)
-        return truth(order(l.intValue, r.intValue));
+    if (bothIntegers(l, r)) return truth(order(l.intValue, r.intValue));
     return truth(order(values::toFloat(l), values::toFloat(r)));
 }
 
@@ -94,72 +95,72 @@ std::int32_t low32(std::int64_t i) {
 
 }  // namespace
 
-bool isOperator(std::string_view token) {
-    if (token.empty() || token.size() > 3) return false;
-    switch (token[0]) {
-        case 'a': case 'o': case '=': case '!': case '>': case '<':
-        case '+': case '-': case '*': case '/': case ':':
-            break;
+Operator operatorOf(std::string_view token) {
+    switch (token.size()) {
+        case 1:
+            switch (token[0]) {
+                case '>': return Operator::Greater;
+                case '<': return Operator::Less;
+                case '+': return Operator::Add;
+                case '-': return Operator::Subtract;
+                case '*': return Operator::Multiply;
+                case '/': return Operator::Divide;
+                case ':': return Operator::Range;
+                default: return Operator::None;
+            }
+        case 2:
+            if (token == "or") return Operator::Or;
+            if (token == "==") return Operator::Equal;
+            if (token == "!=") return Operator::NotEqual;
+            if (token == ">=") return Operator::GreaterEqual;
+            if (token == "<=") return Operator::LessEqual;
+            if (token == "->") return Operator::Attribute;
+            return Operator::None;
+        case 3:
+            return token == "and" ? Operator::And : Operator::None;
         default:
-            return false;
+            return Operator::None;
     }
-    for (std::string_view op : kOperatorSet)
-        if (op == token) return true;
-    return false;
 }
 
-Value applyOperator(const Value& left, const Value& right, std::string_view op) {
-    if (op.empty() || op.size() > 3) return Value();
-    switch (op[0]) {
-        case 'a':
-            if (op == "and")
-                return truth(values::toInteger(left) != 0 && values::toInteger(right) != 0);
-            break;
-        case 'o':
-            if (op == "or")
-                return truth(values::toInteger(left) != 0 || values::toInteger(right) != 0);
-            break;
-        case '=':
-            if (op == "==") return truth(values::equals(left, right));
-            break;
-        case '!':
-            if (op == "!=") return truth(!values::equals(left, right));
-            break;
-        case '>':
-            if (op == ">") return ordered(left, right, std::greater<>());
-            if (op == ">=") return ordered(left, right, std::greater_equal<>());
-            break;
-        case '<':
-            if (op == "<") return ordered(left, right, std::less<>());
-            if (op == "<=") return ordered(left, right, std::less_equal<>());
-            break;
-        case '+':
-            if (op.size() == 1) return add(left, right);
-            break;
-        case '-':
-            if (op.size() == 1) return subtract(left, right);
-            if (op == "->") return attribute(left, right);
-            break;
-        case '*':
-            if (op.size() == 1) return multiply(left, right);
-            break;
-        case '/':
-            if (op.size() == 1) return divide(left, right);
-            break;
-        case ':':
-            if (op.size() == 1)
-                return values::makeRange(low32(values::toInteger(left)),
-                                         low32(values::toInteger(right)));
-            break;
-        default:
-            break;
+Value applyOperator(const Value& left, const Value& right, Operator op) {
+    switch (op) {
+        case Operator::None:
+            return Value();
+        case Operator::And:
+            return truth(values::toInteger(left) != 0 && values::toInteger(right) != 0);
+        case Operator::Or:
+            return truth(values::toInteger(left) != 0 || values::toInteger(right) != 0);
+        case Operator::Equal:
+            return truth(values::equals(left, right));
+        case Operator::NotEqual:
+            return truth(!values::equals(left, right));
+        case Operator::Greater:
+            return ordered(left, right, std::greater<>());
+        case Operator::GreaterEqual:
+            return ordered(left, right, std::greater_equal<>());
+        case Operator::Less:
+            return ordered(left, right, std::less<>());
+        case Operator::LessEqual:
+            return ordered(left, right, std::less_equal<>());
+        case Operator::Add:
+            return add(left, right);
+        case Operator::Subtract:
+            return subtract(left, right);
+        case Operator::Attribute:
+            return attribute(left, right);
+        case Operator::Multiply:
+            return multiply(left, right);
+        case Operator::Divide:
+            return divide(left, right);
+        case Operator::Range:
+            return values::makeRange(low32(values::toInteger(left)), low32(values::toInteger(right)));
     }
     return Value();
 }
 
-bool applyOperatorInPlace(Value& target, const Value& right, std::string_view op) {
-    if (op.size() != 1) return false;
-    if (op[0] == '+' && right.kind == kinds::String && values::isPlainString(target)) {
+bool applyOperatorInPlace(Value& target, const Value& right, Operator op) {
+    if (op == Operator::Add && right.kind == kinds::String && values::isPlainString(target)) {
         values::checkTextSize(target.text.size() + right.text.size());
         if (&right == &target)
             target.text += std::string(right.text);
@@ -168,14 +169,14 @@ bool applyOperatorInPlace(Value& target, const Value& right, std::string_view op
         return true;
     }
     if (right.kind != kinds::Integer || !values::isPlainInteger(target)) return false;
-    switch (op[0]) {
-        case '+':
+    switch (op) {
+        case Operator::Add:
             target.intValue = wrapAdd(target.intValue, right.intValue);
             return true;
-        case '-':
+        case Operator::Subtract:
             target.intValue = wrapSub(target.intValue, right.intValue);
             return true;
-        case '*':
+        case Operator::Multiply:
             target.intValue = wrapMul(target.intValue, right.intValue);
             return true;
         default:

@@ -1,23 +1,59 @@
 // applyOperator: the fourteen binary operators on two evaluated Values, and OperatorSet.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "values/value.h"
 
 namespace eval {
 
+// The fourteen operators, told apart once where a token is compiled; None for any other token.
+enum class Operator : std::uint8_t {
+    None,
+    And,
+    Or,
+    Equal,
+    NotEqual,
+    Greater,
+    GreaterEqual,
+    Less,
+    LessEqual,
+    Add,
+    Subtract,
+    Attribute,
+    Multiply,
+    Divide,
+    Range,
+};
+
+// The operator the token is; None when it is none of the fourteen.
+Operator operatorOf(std::string_view token);
+
+// What the assignment token applies when it is longer than "=": the operator of its first
+// character ("+=" adds, "-=" subtracts); None when that is no operator.
+inline Operator compoundOperator(std::string_view assignment) {
+    return operatorOf(assignment.substr(0, 1));
+}
+
 // True when the token is one of the fourteen operator tokens.
-bool isOperator(std::string_view token);
+inline bool isOperator(std::string_view token) { return operatorOf(token) != Operator::None; }
 
 // left `op` right. A token that is no operator gives "unspecified". Throws the conversion
 // errors ("stoi", "stold") where an operand must be converted and cannot be.
-values::Value applyOperator(const values::Value& left, const values::Value& right,
-                            std::string_view op);
+values::Value applyOperator(const values::Value& left, const values::Value& right, Operator op);
+inline values::Value applyOperator(const values::Value& left, const values::Value& right,
+                                   std::string_view op) {
+    return applyOperator(left, right, operatorOf(op));
+}
 
 // Writes `target op right` into target itself when that gives the very Value applyOperator
 // would make (a plain "integer" target and an "integer" right side with + - or *, a plain
 // "string" target and a "string" right side with +); false when it did nothing.
-bool applyOperatorInPlace(values::Value& target, const values::Value& right, std::string_view op);
+bool applyOperatorInPlace(values::Value& target, const values::Value& right, Operator op);
+inline bool applyOperatorInPlace(values::Value& target, const values::Value& right,
+                                 std::string_view op) {
+    return applyOperatorInPlace(target, right, operatorOf(op));
+}
 
 }  // namespace eval

@@ -15,7 +15,9 @@ namespace {
 
 // The Value a plain name assigns to; a name bound nowhere gets a new local "unspecified".
 // `site` remembers the lookup, when there is one to remember it in.
-values::ValueRef plainTarget(Frame& f, std::string_view name, eval::LookupSite* site = nullptr) {
+// The entry is good until the scopes change.
+const values::ValueRef& plainTarget(Frame& f, std::string_view name,
+                                    eval::LookupSite* site = nullptr) {
     const values::ValueRef* bound = site ? f.view().findRef(name, *site) : findVariable(f, name);
     if (bound && *bound) return *bound;
     // No entry at all is in neither scope; an empty entry may be in either.
@@ -55,34 +57,37 @@ values::ValueRef pathTarget(Frame& f, std::string_view pathText, parse::SharedLi
 
 void runAssignment(Frame& f, const Statement& s) {
     const std::string& target = s.operand(0);
+    requireOperands(s, 3);
     if (target.front() == '[') {
-        requireOperands(s, 3);
         values::Scope localFirst = values::mergeScopes(f.local, f.outer);
         eval::writeIndexed(bodyText(target), s.operand(2), eval::ScopeView{&localFirst});
         return;
     }
-    requireOperands(s, 3);
-    values::ValueRef slot =
-        target.front() == '(' ? pathTarget(f, bodyText(target),
-                                           s.planned ? &s.planned->targetPath : nullptr)
+    values::ValueRef held;
+    const values::ValueRef& entry =
+        target.front() == '(' ? (held = pathTarget(f, bodyText(target),
+                                                   s.planned ? &s.planned->targetPath : nullptr))
                               : plainTarget(f, target, s.planned ? &s.planned->target : nullptr);
-    values::ValueRoom storage;
     values::Shared<const eval::CompiledChain> unkept;
-    values::Shared<const eval::CompiledChain>* kept = keptChain(s, 2);
-    const values::Value& value = eval::evaluateChainInPlace(s.operand(2), kept ? *kept : unkept,
-                                                            f.view(), false, storage);
+    values::Shared<const eval::CompiledChain>& chain = s.planned ? s.planned->chains[2] : unkept;
+    // Code the value runs may rebind the target's name: the target is held meanwhile.
+    if (!held && (!chain || chain->runsCode)) held = entry;
+    values::Value& slot = held ? *held : *entry;
+    values::ValueRoom storage;
+    const values::Value& value =
+        eval::evaluateChainInPlace(s.operand(2), chain, f.view(), false, storage);
     const std::string& op = s.operand(1);
     if (op.size() > 1) {
-        const std::string_view binary = std::string_view(op).substr(0, 1);
+        const eval::Operator binary = s.planned ? s.planned->compound : eval::compoundOperator(op);
         // A plain integer updated in place stays one: nothing to note.
-        if (eval::applyOperatorInPlace(*slot, value, binary)) return;
-        *slot = eval::applyOperator(*slot, value, binary);
+        if (eval::applyOperatorInPlace(slot, value, binary)) return;
+        slot = eval::applyOperator(slot, value, binary);
     } else if (storage) {
-        *slot = std::move(*storage);
+        slot = std::move(*storage);
     } else {
-        *slot = value;
+        slot = value;
     }
-    values::noteWritten(slot);
+    values::noteWritten(held ? held : entry);
 }
 
 }  // namespace exec

@@ -58,6 +58,8 @@ values::Shared<const BlockPlan> makePlan(const parse::SharedLines& lines, std::s
         }
         if (statement.tokens.empty()) continue;
         statement.keyword = findKeyword(*statement.tokens[0]);
+        if (!statement.keyword && statement.tokens.size() >= 2)
+            statement.compound = eval::compoundOperator(*statement.tokens[1]);
         plan->statements.push_back(std::move(statement));
     }
     return plan;

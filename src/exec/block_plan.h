@@ -17,6 +17,8 @@ struct PlannedStatement {
     std::vector<const std::string*> tokens;  // never empty
     int lineOffset = 0;                      // lines below the block's first line
     KeywordHandler keyword = nullptr;        // nullptr: a call or an assignment
+    // What an assignment "name OP= value" applies (its operator's first character).
+    eval::Operator compound = eval::Operator::None;
     // Made at first use and kept with the plan: the chains of the first tokens (by index) and
     // the plan of the body token (the third).
     mutable values::Shared<const eval::CompiledChain> chains[3];

@@ -16,8 +16,8 @@ std::string Statement::text() const {
     return out;
 }
 
-void requireOperands(const Statement& s, std::size_t n) {
-    if (s.count() < n) throw values::ZorvError("incomplete statement: " + s.text());
+void incompleteStatement(const Statement& s) {
+    throw values::ZorvError("incomplete statement: " + s.text());
 }
 
 const values::ValueRef* findVariable(const Frame& f, std::string_view name) {

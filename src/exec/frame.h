@@ -68,7 +68,10 @@ struct Statement {
 };
 
 // Throws "incomplete statement: TEXT" unless the statement has at least n operands.
-void requireOperands(const Statement& s, std::size_t n);
+[[noreturn]] void incompleteStatement(const Statement& s);
+inline void requireOperands(const Statement& s, std::size_t n) {
+    if (s.count() < n) incompleteStatement(s);
+}
 
 // The entry bound to the name: in the outer bindings when they hold it, else in the local
 // bindings; nullptr when neither does. The entry's reference may be empty.

@@ -44,19 +44,30 @@ const ValueRef* findBuiltin(std::string_view name) {
     return nullptr;
 }
 
+// Few entries are compared one by one: a tree search compares the name twice in full.
+constexpr std::size_t kScannedEntries = 4;
+
+bool sameName(const std::string& key, std::string_view name) {
+    if (key.size() != name.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (key[i] != name[i]) return false;
+    return true;
+}
+
 }  // namespace
 
 const ValueRef* NameMap::findEntry(std::string_view name) const {
+    if (size() <= kScannedEntries) {
+        for (const value_type& entry : *this)
+            if (sameName(entry.first, name)) return &entry.second;
+        return nullptr;
+    }
     // Short names lie inside their std::string, and the tokens of a statement lie 32 bytes
     // apart: the bits above the fifth tell them apart.
     const auto address = reinterpret_cast<std::uintptr_t>(name.data());
     Recent& recent = recent_[((address >> 3) ^ (address >> 6) ^ (address >> 9)) % std::size(recent_)];
-    if (recent.name == name.data() && recent.entry && recent.entry->first.size() == name.size()) {
-        const std::string& key = recent.entry->first;
-        std::size_t i = 0;
-        while (i < name.size() && key[i] == name[i]) ++i;
-        if (i == name.size()) return &recent.entry->second;
-    }
+    if (recent.name == name.data() && recent.entry && sameName(recent.entry->first, name))
+        return &recent.entry->second;
     if ((shapes_ & shapeBit(name)) == 0) return nullptr;
     auto it = find(name);
     if (it == end()) return nullptr;
@@ -108,7 +119,7 @@ ValueRef* Scope::ownSlot(std::string_view name) {
     if (!entry) return nullptr;
     // The map's entries are not const; this scope alone holds the map.
     if (map_.use_count() == 1) return const_cast<ValueRef*>(entry);
-    return &mutableMap().find(name)->second;
+    return const_cast<ValueRef*>(mutableMap().findEntry(name));
 }
 
 ValueRef& Scope::lookupOrInsert(std::string_view name) {

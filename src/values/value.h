@@ -184,7 +184,13 @@ struct Value {
             extras_ = makeExtras(*other.extras_);
         return *this;
     }
-    Value(Value&&) noexcept = default;
+    // An empty text is made, not moved: moving a string kept inside itself copies its bytes
+    // through a call, even none.
+    Value(Value&& other) noexcept
+        : text(other.text.empty() ? std::string() : std::move(other.text)),
+          intValue(other.intValue),
+          kind(other.kind),
+          extras_(std::move(other.extras_)) {}
     Value& operator=(Value&&) noexcept = default;
 
     bool is(Kind k) const { return kind == k; }
