@@ -36,9 +36,11 @@ struct CallParts {
     std::string argumentText;
     bool hasCaptures = false;
     std::string captureText;
-    // The callee is a name read as it stands, and no argument can run code: nothing can change
-    // the callee's Value before the call has used it, so it is read in place, not copied.
-    bool readCalleeInPlace = false;
+    // No argument can run code: nothing can change the callee's Value before the call has
+    // used it, so a callee that is a name, or a name's member "(name -> "member")", is read
+    // in place, not copied.
+    bool argumentsRunNoCode = false;
+    bool readCalleeInPlace = false;  // the callee is a name
     // Made at the first call through these parts and kept for the next ones: the argument
     // tokens and each one's chain; the function body run last and its plan.
     mutable parse::SharedLines argumentLines;
@@ -73,8 +75,8 @@ CallParts cutCall(std::string_view text) {
         parts.hasCaptures = true;
         if (last.size() >= 3) parts.captureText = last.substr(2, last.size() - 3);
     }
-    parts.readCalleeInPlace =
-        isPlainName(parts.callee) && !(parts.hasArguments && mayRunCode(parts.argumentText));
+    parts.argumentsRunNoCode = !(parts.hasArguments && mayRunCode(parts.argumentText));
+    parts.readCalleeInPlace = parts.argumentsRunNoCode && isPlainName(parts.callee);
     return parts;
 }
 
@@ -102,6 +104,26 @@ values::Shared<const CallParts> cachedCallParts(std::string_view text) {
         slot.text.assign(text);
     }
     return slot.parts;
+}
+
+const Value& unspecifiedValue() {
+    static const Value unspecified;
+    return unspecified;
+}
+
+// The callee "(name -> "member")" read where it lies, as its chain would give it; nullptr when
+// it is not of that form (or not compiled yet) or an argument may run code.
+const Value* memberInPlace(const CallParts& parts, const ScopeView& scope) {
+    if (!parts.argumentsRunNoCode || !parts.calleeChain) return nullptr;
+    const std::vector<ChainToken>& tokens = parts.calleeChain->tokens;
+    if (tokens.size() != 3 || !tokens[0].plainName || tokens[0].isNot ||
+        tokens[1].op != Operator::Attribute || !tokens[2].hasLiteral ||
+        tokens[2].literal.kind != values::kinds::String)
+        return nullptr;
+    const values::ValueRef* holder = scope.findRef(*tokens[0].text, tokens[0].site);
+    if (!holder || !*holder) return &unspecifiedValue();
+    const Value* member = (*holder)->attributes().find(tokens[2].literal.text);
+    return member ? member : &unspecifiedValue();
 }
 
 std::string argumentName(const Value& callee, std::size_t i) {
@@ -202,17 +224,20 @@ Value callValueKept(std::string_view callText, values::Shared<const CallParts>& 
     const CallParts& parts = *kept;
 
     Value calleeStorage;
-    const Value* callee = &calleeStorage;
+    const Value* callee = nullptr;
     if (parts.readCalleeInPlace) {
         const values::ValueRef* ref = scope.findRef(parts.callee, parts.calleeSite);
-        if (ref && *ref) callee = ref->get();
-        // Instantiation runs the class body, which may change the class it was made from.
-        if (callee->kind == values::kinds::Scaffold) {
-            calleeStorage = *callee;
-            callee = &calleeStorage;
-        }
+        callee = ref && *ref ? ref->get() : &calleeStorage;
     } else {
+        callee = memberInPlace(parts, scope);
+    }
+    if (!callee) {
         calleeStorage = evaluateChainKept(parts.callee, parts.calleeChain, scope, true);
+        callee = &calleeStorage;
+    } else if (callee->kind == values::kinds::Scaffold) {
+        // Instantiation runs the class body, which may change the class it was made from.
+        calleeStorage = *callee;
+        callee = &calleeStorage;
     }
     Scope calleeScope = buildCalleeScope(parts, *callee, scope);
 
