@@ -20,16 +20,9 @@ const Value& unspecifiedValue() {
     return unspecified;
 }
 
-// The operand's Value: the variable itself when the token only reads one and `keep` is false
-// (nothing that runs before the Value is used can change it), the literal when the token is
-// one, else a Value made in storage.
-const Value& operand(const ChainToken& token, const ScopeView& scope, bool runBlocks, bool keep,
-                     values::ValueRoom& storage) {
-    if (!keep && token.plainName) {
-        const values::ValueRef* ref = scope.findRef(*token.text, token.site);
-        return ref && *ref ? **ref : unspecifiedValue();
-    }
-    if (token.hasLiteral) return token.literal;
+// The Value of an operand that is neither a name read in place nor a literal, made in storage.
+[[gnu::noinline]] const Value& madeOperand(const ChainToken& token, const ScopeView& scope,
+                                           bool runBlocks, values::ValueRoom& storage) {
     switch (token.text->empty() ? '\0' : token.text->front()) {
         case '(':
             return storage.emplace(evaluateChainKept(*token.text, token.group, scope, true));
@@ -38,6 +31,19 @@ const Value& operand(const ChainToken& token, const ScopeView& scope, bool runBl
         default:
             return storage.emplace(evaluateOperand(*token.text, scope, runBlocks));
     }
+}
+
+// The operand's Value: the variable itself when the token only reads one and `keep` is false
+// (nothing that runs before the Value is used can change it), the literal when the token is
+// one, else a Value made in storage.
+inline const Value& operand(const ChainToken& token, const ScopeView& scope, bool runBlocks,
+                            bool keep, values::ValueRoom& storage) {
+    if (!keep && token.plainName) {
+        const values::ValueRef* ref = scope.findRef(*token.text, token.site);
+        return ref && *ref ? **ref : unspecifiedValue();
+    }
+    if (token.hasLiteral) return token.literal;
+    return madeOperand(token, scope, runBlocks, storage);
 }
 
 // The chain of the text, without the parentheses that enclose a whole group.

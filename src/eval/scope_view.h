@@ -31,7 +31,11 @@ struct ScopeView {
     const values::ValueRef* findRef(std::string_view name, LookupSite& site) const {
         const values::LayersKey p = primary->layersKey();
         const values::LayersKey s = secondary ? secondary->layersKey() : values::LayersKey();
-        if (site.known && site.primary == p && site.secondary == s) return site.ref;
+        const std::uint64_t changed = (site.primary.map ^ p.map) |
+                                      (site.primary.baseAndBuiltins ^ p.baseAndBuiltins) |
+                                      (site.secondary.map ^ s.map) |
+                                      (site.secondary.baseAndBuiltins ^ s.baseAndBuiltins);
+        if (site.known && changed == 0) return site.ref;
         const values::ValueRef* ref = findRef(name);
         site = LookupSite{true, p, s, ref};
         return ref;

@@ -15,16 +15,22 @@ namespace {
 
 // The Value a plain name assigns to; a name bound nowhere gets a new local "unspecified".
 // `site` remembers the lookup, when there is one to remember it in.
-// The entry is good until the scopes change.
-const values::ValueRef& plainTarget(Frame& f, std::string_view name,
-                                    eval::LookupSite* site = nullptr) {
-    const values::ValueRef* bound = site ? f.view().findRef(name, *site) : findVariable(f, name);
-    if (bound && *bound) return *bound;
+// A new "unspecified" for a name with no Value: bound where it has an entry, else locally.
+[[gnu::noinline]] const values::ValueRef& newTarget(Frame& f, std::string_view name,
+                                                    const values::ValueRef* bound) {
     // No entry at all is in neither scope; an empty entry may be in either.
     values::ValueRef* slot = bound && f.outer.contains(name) ? &f.outer.lookupOrInsert(name)
                                                              : &f.local.lookupOrInsert(name);
     *slot = values::makeRef();
     return *slot;
+}
+
+// The entry is good until the scopes change.
+inline const values::ValueRef& plainTarget(Frame& f, std::string_view name,
+                                           eval::LookupSite* site = nullptr) {
+    const values::ValueRef* bound = site ? f.view().findRef(name, *site) : findVariable(f, name);
+    if (bound && *bound) return *bound;
+    return newTarget(f, name, bound);
 }
 
 // "(root a b)": the Value reached by following the names through attributes. A last name

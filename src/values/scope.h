@@ -97,12 +97,14 @@ class NameMap : public std::map<std::string, ValueRef, NameOrder,
 };
 
 // The stamps of the layers a scope looks names up in (0: no such layer); two scopes with the
-// same key find the same entries.
+// same key find the same entries. The lowest bit of `baseAndBuiltins` tells whether the
+// built-in layer is searched, the others are the stamp of the shared layer.
 struct LayersKey {
     std::uint64_t map = 0;
-    std::uint64_t base = 0;
-    bool builtins = false;
-    friend bool operator==(const LayersKey&, const LayersKey&) = default;
+    std::uint64_t baseAndBuiltins = 0;
+    friend bool operator==(const LayersKey& a, const LayersKey& b) {
+        return ((a.map ^ b.map) | (a.baseAndBuiltins ^ b.baseAndBuiltins)) == 0;
+    }
 };
 
 class Scope {
@@ -154,7 +156,8 @@ class Scope {
 
     // The stamps of the layers this scope looks names up in.
     LayersKey layersKey() const {
-        return {map_ ? map_->stamp() : 0, base_ ? base_->stamp() : 0, builtins_};
+        const std::uint64_t base = base_ ? base_->stamp() : 0;
+        return {map_ ? map_->stamp() : 0, (base << 1) | (builtins_ ? 1 : 0)};
     }
 
     // True when both scopes look names up in the same own and shared layers.
