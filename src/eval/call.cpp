@@ -106,11 +106,6 @@ values::Shared<const CallParts> cachedCallParts(std::string_view text) {
     return slot.parts;
 }
 
-const Value& unspecifiedValue() {
-    static const Value unspecified;
-    return unspecified;
-}
-
 // The callee "(name -> "member")" read where it lies, as its chain would give it; nullptr when
 // it is not of that form (or not compiled yet) or an argument may run code.
 const Value* memberInPlace(const CallParts& parts, const ScopeView& scope) {

@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <string>
 
 #include "eval/chain_cache.h"
@@ -14,11 +15,6 @@ namespace eval {
 using values::Value;
 
 namespace {
-
-const Value& unspecifiedValue() {
-    static const Value unspecified;
-    return unspecified;
-}
 
 // The Value of an operand that is neither a name read in place nor a literal, made in storage.
 [[gnu::noinline]] const Value& madeOperand(const ChainToken& token, const ScopeView& scope,
@@ -144,9 +140,41 @@ Value evaluateChainKept(std::string_view text, values::Shared<const CompiledChai
     return fold(queue, scope, runBlocks);
 }
 
-const Value& evaluateChainInPlace(std::string_view text, values::Shared<const CompiledChain>& chain,
-                                  const ScopeView& scope, bool runBlocks,
-                                  values::ValueRoom& storage) {
+bool evaluateCondition(std::string_view text, values::Shared<const CompiledChain>& chain,
+                       const ScopeView& scope) {
+    if (chain) {
+        // Two integers named or written out, compared: the truth without a Value made for it.
+        const std::vector<ChainToken>& queue = chain->tokens;
+        if (queue.size() == 3 && !queue[0].isNot && (queue[0].plainName || queue[0].hasLiteral) &&
+            (queue[2].plainName || queue[2].hasLiteral)) {
+            values::ValueRoom unused;
+            const Value& left = operand(queue[0], scope, true, false, unused);
+            const Value& right = operand(queue[2], scope, true, false, unused);
+            if (left.kind == values::kinds::Integer && right.kind == values::kinds::Integer) {
+                const std::int64_t a = left.intValue;
+                const std::int64_t b = right.intValue;
+                switch (queue[1].op) {
+                    case Operator::Less: return a < b;
+                    case Operator::LessEqual: return a <= b;
+                    case Operator::Greater: return a > b;
+                    case Operator::GreaterEqual: return a >= b;
+                    case Operator::Equal: return a == b;
+                    case Operator::NotEqual: return a != b;
+                    default: break;
+                }
+            }
+        }
+    }
+    return values::toInteger(evaluateChainKept(text, chain, scope, true)) != 0;
+}
+
+const Value& unspecifiedValue() {
+    static const Value unspecified;
+    return unspecified;
+}
+
+const Value& evaluateChainMade(std::string_view text, values::Shared<const CompiledChain>& chain,
+                               const ScopeView& scope, bool runBlocks, values::ValueRoom& storage) {
     if (!chain) chain = chainOf(text);
     const std::vector<ChainToken>& queue = chain->tokens;
     if (!isSingle(queue)) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "eval/chain_cache.h"
 #include "eval/scope_view.h"
 #include "values/value.h"
 #include "values/value_room.h"
@@ -16,20 +17,42 @@ namespace eval {
 // "func". Evaluation never adds a name to `scope`.
 values::Value evaluateChain(std::string_view text, const ScopeView& scope, bool runBlocks);
 
-struct CompiledChain;
-
 // evaluateChain for a text evaluated again and again (a loop's condition): `chain` keeps the
 // text's split from the first evaluation for the next ones.
 values::Value evaluateChainKept(std::string_view text, values::Shared<const CompiledChain>& chain,
                                 const ScopeView& scope, bool runBlocks);
 
+// The chain's value taken as a condition (true when its integer form is not 0), as
+// evaluateChainKept would give it with runBlocks true.
+bool evaluateCondition(std::string_view text, values::Shared<const CompiledChain>& chain,
+                       const ScopeView& scope);
+
+// The "unspecified" Value an unbound name reads as.
+const values::Value& unspecifiedValue();
+
+// evaluateChainInPlace for any chain (the one out of line).
+const values::Value& evaluateChainMade(std::string_view text,
+                                       values::Shared<const CompiledChain>& chain,
+                                       const ScopeView& scope, bool runBlocks,
+                                       values::ValueRoom& storage);
+
 // The chain's value like evaluateChainKept, but a chain of one variable or literal gives that
 // Value itself, not a copy (a literal lives in `chain`); any other chain's Value is made in
 // `storage`. The reference is good until code runs, the variable is written or `chain` changes.
-const values::Value& evaluateChainInPlace(std::string_view text,
-                                          values::Shared<const CompiledChain>& chain,
-                                          const ScopeView& scope, bool runBlocks,
-                                          values::ValueRoom& storage);
+inline const values::Value& evaluateChainInPlace(std::string_view text,
+                                                 values::Shared<const CompiledChain>& chain,
+                                                 const ScopeView& scope, bool runBlocks,
+                                                 values::ValueRoom& storage) {
+    if (chain && chain->tokens.size() == 1) {
+        const ChainToken& single = chain->tokens[0];
+        if (single.hasLiteral) return single.literal;
+        if (single.plainName && !single.isNot && !single.isOperator) {
+            const values::ValueRef* ref = scope.findRef(*single.text, single.site);
+            return ref && *ref ? **ref : unspecifiedValue();
+        }
+    }
+    return evaluateChainMade(text, chain, scope, runBlocks, storage);
+}
 
 // One operand token: class literal, call, parenthesised chain, block, string, number or name.
 values::Value evaluateOperand(const std::string& token, const ScopeView& scope, bool runBlocks);

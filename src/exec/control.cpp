@@ -4,20 +4,12 @@
 #include "exec/block_plan.h"
 #include "exec/frame.h"
 #include "parse/split.h"
-#include "values/convert.h"
 
 namespace exec {
-namespace {
-
-bool isTrue(const values::Value& condition) {
-    return values::toInteger(condition) != 0;
-}
-
-}  // namespace
 
 void runCompare(Frame& f, const Statement& s) {
     requireOperands(s, 2);
-    if (!isTrue(evaluate(f, s, 0))) return;
+    if (!condition(f, s, 0)) return;
     values::Scope scope = bodyScope(f);
     const values::Shared<const BlockPlan> body = bodyPlan(s, 1);
     passEnded(f, runPlan(*body, &scope, nullptr, bodyPlace(f)));
@@ -53,7 +45,7 @@ void runUntil(Frame& f, const Statement& s) {
     RepeatedBlock rounds(loop, bodyPlace(f));
     // The body is planned at its first use and kept for the next rounds.
     values::Shared<const BlockPlan> body;
-    while (isTrue(evaluate(f, s, 0))) {
+    while (condition(f, s, 0)) {
         if (!body) body = bodyPlan(s, 1);
         passEnded(f, rounds.run(*body));
         if (f.isEnded()) return;

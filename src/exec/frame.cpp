@@ -51,6 +51,12 @@ values::Value evaluate(const Frame& f, const Statement& s, std::size_t i, bool r
     return eval::evaluateChain(s.operand(i), f.view(), runBlocks);
 }
 
+bool condition(const Frame& f, const Statement& s, std::size_t i) {
+    values::Shared<const eval::CompiledChain> unkept;
+    values::Shared<const eval::CompiledChain>* kept = keptChain(s, i);
+    return eval::evaluateCondition(s.operand(i), kept ? *kept : unkept, f.view());
+}
+
 values::Shared<const BlockPlan> bodyPlan(const Statement& s, std::size_t i) {
     const bool kept = s.planned && s.first + i == 2;
     if (kept && s.planned->body) return s.planned->body;

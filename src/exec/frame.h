@@ -86,6 +86,9 @@ void bindName(Frame& f, std::string_view name, values::ValueRef ref);
 // Evaluates the statement's operand i in the lookup view.
 values::Value evaluate(const Frame& f, const Statement& s, std::size_t i, bool runBlocks = true);
 
+// Evaluates the statement's operand i as a condition: true when its integer form is not 0.
+bool condition(const Frame& f, const Statement& s, std::size_t i);
+
 // Where the chain of the statement's operand i is kept; nullptr when it is not.
 values::Shared<const eval::CompiledChain>* keptChain(const Statement& s, std::size_t i);
 
