@@ -169,13 +169,13 @@ Value instantiate(const Value& callee, Scope& calleeScope) {
 
     ValueRef instance = values::makeShared<Value>();
     members.forEachOwn([&](const std::string&, const ValueRef& member) {
-        if (member && member->kind == values::kinds::Func) {
+        if (member && member->kind() == values::kinds::Func) {
             member->setHasSelf(true);
             member->mutableSelf().holdWeakly(instance);
         }
     });
     members.bind("origin", origin ? *origin : ValueRef());
-    instance->kind = values::kinds::Scaffold;
+    instance->setKind(values::kinds::Scaffold);
     instance->mutableAttributes() = std::move(members);
     instance->setCacheOwner(values::makeShared<values::SplitCacheRecord>());
     // The copies of the instance are what keep it, and so its methods' self, alive; the
@@ -207,7 +207,7 @@ Value callValueKept(std::string_view callText, values::Shared<const CallParts>& 
         const values::ValueRef* ref = scope.findRef(parts.callee, parts.calleeSite);
         if (ref && *ref) callee = ref->get();
         // Instantiation runs the class body, which may change the class it was made from.
-        if (callee->kind == values::kinds::Scaffold) {
+        if (callee->kind() == values::kinds::Scaffold) {
             calleeStorage = *callee;
             callee = &calleeStorage;
         }
@@ -216,7 +216,7 @@ Value callValueKept(std::string_view callText, values::Shared<const CallParts>& 
     }
     Scope calleeScope = buildCalleeScope(parts, *callee, scope);
 
-    const values::Kind kind = callee->kind;
+    const values::Kind kind = callee->kind();
     if (kind == values::kinds::Func) {
         if (!parts.bodyPlan || parts.bodyText != callee->text) {
             parts.bodyPlan = exec::blockPlan(parse::splitCached(codeText(callee->text)));

@@ -108,7 +108,7 @@ Value fold(const std::vector<ChainToken>& queue, const ScopeView& scope, bool ru
         }
         result = applyOperator(*left, *right, op);
         if (negatedFirst) {
-            result.kind = values::kinds::Integer;
+            result.setKind(values::kinds::Integer);
             result.intValue = result.intValue <= 0 ? 1 : 0;
         }
         if (q == n) break;

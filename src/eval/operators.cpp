@@ -21,7 +21,7 @@ constexpr std::array<std::string_view, 14> kOperatorSet = {
 Value truth(bool b) { return values::makeInteger(b ? 1 : 0); }
 
 bool eitherFloat(const Value& a, const Value& b) {
-    return a.kind == kinds::Float || b.kind == kinds::Float;
+    return a.kind() == kinds::Float || b.kind() == kinds::Float;
 }
 
 std::int64_t wrapAdd(std::int64_t a, std::int64_t b) {
@@ -35,7 +35,7 @@ std::int64_t wrapMul(std::int64_t a, std::int64_t b) {
 }
 
 Value add(const Value& l, const Value& r) {
-    if (l.kind == kinds::String && r.kind == kinds::String) {
+    if (l.kind() == kinds::String && r.kind() == kinds::String) {
         values::checkTextSize(l.text.size() + r.text.size());
         std::string joined;
         joined.reserve(l.text.size() + r.text.size());
@@ -53,7 +53,7 @@ Value subtract(const Value& l, const Value& r) {
 }
 
 Value multiply(const Value& l, const Value& r) {
-    if (l.kind == kinds::String && r.kind == kinds::Int)
+    if (l.kind() == kinds::String && r.kind() == kinds::Int)
         return values::makeString(
             values::repeatText(l.text, static_cast<std::int32_t>(static_cast<std::uint32_t>(r.intValue))));
     if (eitherFloat(l, r)) return values::makeFloat(values::toFloat(l) * values::toFloat(r));
@@ -83,7 +83,7 @@ Value attribute(const Value& l, const Value& r) {
 // float forms (exact for every integer) give.
 template <class Order>
 Value ordered(const Value& l, const Value& r, Order order) {
-    if (l.kind == kinds::Integer && r.kind == kinds::Integer)
+    if (l.kind() == kinds::Integer && r.kind() == kinds::Integer)
         return truth(order(l.intValue, r.intValue));
     return truth(order(values::toFloat(l), values::toFloat(r)));
 }
@@ -159,7 +159,7 @@ Value applyOperator(const Value& left, const Value& right, std::string_view op) 
 
 bool applyOperatorInPlace(Value& target, const Value& right, std::string_view op) {
     if (op.size() != 1) return false;
-    if (op[0] == '+' && right.kind == kinds::String && values::isPlainString(target)) {
+    if (op[0] == '+' && right.kind() == kinds::String && values::isPlainString(target)) {
         values::checkTextSize(target.text.size() + right.text.size());
         if (&right == &target)
             target.text += std::string(right.text);
@@ -167,7 +167,7 @@ bool applyOperatorInPlace(Value& target, const Value& right, std::string_view op
             target.text += right.text;
         return true;
     }
-    if (right.kind != kinds::Integer || !values::isPlainInteger(target)) return false;
+    if (right.kind() != kinds::Integer || !values::isPlainInteger(target)) return false;
     switch (op[0]) {
         case '+':
             target.intValue = wrapAdd(target.intValue, right.intValue);
