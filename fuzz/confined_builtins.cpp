@@ -81,7 +81,7 @@ values::Value noWindow(values::Scope&) {
 
 values::Value getKey(values::Scope&) {
     values::Value key;
-    key.kind = values::kinds::Int;
+    key.setKind(values::kinds::Int);
     return key;
 }
 

@@ -21,7 +21,7 @@ values::ValueRef& argumentRef(values::Scope& args, std::string_view name) {
 values::Value hasAttr(values::Scope& args) {
     std::string name = argText(args, "arg1");
     values::Value result;
-    result.kind = values::kinds::Int;
+    result.setKind(values::kinds::Int);
     result.intValue = arg(args, "arg0").attributes().contains(name) ? 1 : 0;
     return result;
 }

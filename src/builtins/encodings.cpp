@@ -66,7 +66,7 @@ values::Value encodeBytesNative(values::Scope& args) {
 
 values::Value decodeBytesNative(values::Scope& args) {
     values::Value result;
-    result.kind = values::kinds::Bytes;
+    result.setKind(values::kinds::Bytes);
     result.mutableBytes() = decodeDecimalBytes(argText(args, "arg0"));
     return result;
 }

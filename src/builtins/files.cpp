@@ -72,7 +72,7 @@ values::Value readBinaryFile(values::Scope& args) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) values::cannotReadFile(path, errno);
     values::Value result;
-    result.kind = values::kinds::Bytes;
+    result.setKind(values::kinds::Bytes);
     result.mutableBytes().reserve(static_cast<std::size_t>(size));
     values::readWholeFile(fd, path, result.mutableBytes());
     return result;

@@ -22,7 +22,7 @@ constexpr std::array<ColourConstant, 5> kColours = {{
 
 values::Value nativeValue(values::NativeFunction native) {
     values::Value v;
-    v.kind = values::kinds::CFunc;
+    v.setKind(values::kinds::CFunc);
     v.setNative(native);
     return v;
 }

@@ -51,12 +51,12 @@ values::Value toBytes(values::Scope& args) {
 // ---- Kinds and sizes
 
 values::Value typeOf(values::Scope& args) {
-    return values::makeString(std::string(arg(args, "arg0").kind.name()));
+    return values::makeString(std::string(arg(args, "arg0").kind().name()));
 }
 
 values::Value size(values::Scope& args) {
     const values::Value& v = arg(args, "arg0");
-    if (v.kind == values::kinds::String) return count32(v.text.size());
+    if (v.kind() == values::kinds::String) return count32(v.text.size());
     return count32(values::toList(v).size());
 }
 

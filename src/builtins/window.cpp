@@ -42,7 +42,7 @@ values::Value closeWindow(values::Scope&) {
 
 values::Value getKey(values::Scope&) {
     values::Value key;
-    key.kind = values::kinds::Int;
+    key.setKind(values::kinds::Int);
     key.intValue = window::nextKey();
     return key;
 }

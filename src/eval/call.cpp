@@ -113,7 +113,7 @@ const Value* memberInPlace(const CallParts& parts, const ScopeView& scope) {
     const std::vector<ChainToken>& tokens = parts.calleeChain->tokens;
     if (tokens.size() != 3 || !tokens[0].plainName || tokens[0].isNot ||
         tokens[1].op != Operator::Attribute || !tokens[2].hasLiteral ||
-        tokens[2].literal.kind != values::kinds::String)
+        tokens[2].literal.kind() != values::kinds::String)
         return nullptr;
     const values::ValueRef* holder = scope.findRef(*tokens[0].text, tokens[0].site);
     if (!holder || !*holder) return &unspecifiedValue();
@@ -186,13 +186,13 @@ Value instantiate(const Value& callee, Scope& calleeScope) {
 
     ValueRef instance = values::makeShared<Value>();
     members.forEachOwn([&](const std::string&, const ValueRef& member) {
-        if (member && member->kind == values::kinds::Func) {
+        if (member && member->kind() == values::kinds::Func) {
             member->setHasSelf(true);
             member->mutableSelf().holdWeakly(instance);
         }
     });
     members.bind("origin", origin ? *origin : ValueRef());
-    instance->kind = values::kinds::Scaffold;
+    instance->setKind(values::kinds::Scaffold);
     instance->mutableAttributes() = std::move(members);
     instance->setCacheOwner(values::makeShared<values::SplitCacheRecord>());
     // The copies of the instance are what keep it, and so its methods' self, alive; the
@@ -229,14 +229,14 @@ Value callValueKept(std::string_view callText, values::Shared<const CallParts>& 
     if (!callee) {
         calleeStorage = evaluateChainKept(parts.callee, parts.calleeChain, scope, true);
         callee = &calleeStorage;
-    } else if (callee->kind == values::kinds::Scaffold) {
+    } else if (callee->kind() == values::kinds::Scaffold) {
         // Instantiation runs the class body, which may change the class it was made from.
         calleeStorage = *callee;
         callee = &calleeStorage;
     }
     Scope calleeScope = buildCalleeScope(parts, *callee, scope);
 
-    const values::Kind kind = callee->kind;
+    const values::Kind kind = callee->kind();
     if (kind == values::kinds::Func) {
         if (!parts.bodyPlan || parts.bodyText != callee->text) {
             parts.bodyPlan = exec::blockPlan(parse::splitCached(codeText(callee->text)));

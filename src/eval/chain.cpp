@@ -110,7 +110,7 @@ Value fold(const std::vector<ChainToken>& queue, const ScopeView& scope, bool ru
         }
         result = applyOperator(*left, *right, op);
         if (negatedFirst) {
-            result.kind = values::kinds::Integer;
+            result.setKind(values::kinds::Integer);
             result.intValue = result.intValue <= 0 ? 1 : 0;
         }
         if (q == n) break;
@@ -150,7 +150,7 @@ bool evaluateCondition(std::string_view text, values::Shared<const CompiledChain
             values::ValueRoom unused;
             const Value& left = operand(queue[0], scope, true, false, unused);
             const Value& right = operand(queue[2], scope, true, false, unused);
-            if (left.kind == values::kinds::Integer && right.kind == values::kinds::Integer) {
+            if (left.kind() == values::kinds::Integer && right.kind() == values::kinds::Integer) {
                 const std::int64_t a = left.intValue;
                 const std::int64_t b = right.intValue;
                 switch (queue[1].op) {

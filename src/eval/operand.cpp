@@ -27,7 +27,7 @@ Value runBlockOperand(const std::string& token, const ScopeView& scope) {
 
 Value blockFunction(const std::string& token) {
     Value v;
-    v.kind = values::kinds::Func;
+    v.setKind(values::kinds::Func);
     v.text = token;
     return v;
 }
@@ -134,7 +134,7 @@ Value readClassLiteral(std::string_view text) {
         const parse::TokenLine& tokens = parts->front();
         if (tokens.size() < 2 || tokens[0].empty()) malformedClassLiteral(text);
         Value member = evaluateChain(tokens[1], ScopeView{&empty}, false);
-        if (member.kind == values::kinds::Func) member.setHasSelf(true);
+        if (member.kind() == values::kinds::Func) member.setHasSelf(true);
         result.mutableAttributes().bind(tokens[0], values::makeRef(std::move(member)));
     }
     return result;

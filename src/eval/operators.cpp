@@ -17,7 +17,7 @@ namespace kinds = values::kinds;
 Value truth(bool b) { return values::makeInteger(b ? 1 : 0); }
 
 bool eitherFloat(const Value& a, const Value& b) {
-    return a.kind == kinds::Float || b.kind == kinds::Float;
+    return a.kind() == kinds::Float || b.kind() == kinds::Float;
 }
 
 std::int64_t wrapAdd(std::int64_t a, std::int64_t b) {
@@ -31,12 +31,12 @@ std::int64_t wrapMul(std::int64_t a, std::int64_t b) {
 }
 
 bool bothIntegers(const Value& a, const Value& b) {
-    return a.kind == kinds::Integer && b.kind == kinds::Integer;
+    return a.kind() == kinds::Integer && b.kind() == kinds::Integer;
 }
 
 Value add(const Value& l, const Value& r) {
     if (bothIntegers(l, r)) return values::makeInteger(wrapAdd(l.intValue, r.intValue));
-    if (l.kind == kinds::String && r.kind == kinds::String) {
+    if (l.kind() == kinds::String && r.kind() == kinds::String) {
         values::checkTextSize(l.text.size() + r.text.size());
         std::string joined;
         joined.reserve(l.text.size() + r.text.size());
@@ -55,7 +55,7 @@ Value subtract(const Value& l, const Value& r) {
 }
 
 Value multiply(const Value& l, const Value& r) {
-    if (l.kind == kinds::String && r.kind == kinds::Int)
+    if (l.kind() == kinds::String && r.kind() == kinds::Int)
         return values::makeString(
             values::repeatText(l.text, static_cast<std::int32_t>(static_cast<std::uint32_t>(r.intValue))));
     if (eitherFloat(l, r)) return values::makeFloat(values::toFloat(l) * values::toFloat(r));
@@ -160,7 +160,7 @@ Value applyOperator(const Value& left, const Value& right, Operator op) {
 }
 
 bool applyOperatorInPlace(Value& target, const Value& right, Operator op) {
-    if (op == Operator::Add && right.kind == kinds::String && values::isPlainString(target)) {
+    if (op == Operator::Add && right.kind() == kinds::String && values::isPlainString(target)) {
         values::checkTextSize(target.text.size() + right.text.size());
         if (&right == &target)
             target.text += std::string(right.text);
@@ -168,7 +168,7 @@ bool applyOperatorInPlace(Value& target, const Value& right, Operator op) {
             target.text += right.text;
         return true;
     }
-    if (right.kind != kinds::Integer || !values::isPlainInteger(target)) return false;
+    if (right.kind() != kinds::Integer || !values::isPlainInteger(target)) return false;
     switch (op) {
         case Operator::Add:
             target.intValue = wrapAdd(target.intValue, right.intValue);

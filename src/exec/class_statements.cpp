@@ -14,7 +14,7 @@ void runClass(Frame& f, const Statement& s) {
 
     values::ValueRef scaffold = values::makeRef(values::makeScaffold());
     members.forEachOwn([&](const std::string&, const values::ValueRef& member) {
-        if (member && member->kind == values::kinds::Func) {
+        if (member && member->kind() == values::kinds::Func) {
             member->setHasSelf(true);
             member->mutableSelf() = scaffold;
         }

@@ -36,7 +36,7 @@ void runIndex(Frame& f, const Statement& s) {
     requireOperands(s, 3);
     values::ValueRef named = requireVariable(f, s.operand(0));
     std::int64_t position = values::toInteger(evaluate(f, s, 1));
-    if (named->kind == values::kinds::List) {
+    if (named->kind() == values::kinds::List) {
         values::ValueRef element =
             named->elements()[checkedPosition(position, named->elements().size())];
         bindName(f, s.operand(2), std::move(element));

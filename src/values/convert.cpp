@@ -18,7 +18,7 @@ std::int64_t floatToInteger(long double f) {
 }
 
 std::string funcText(const Value& v) {
-    const Kind k = v.kind;
+    const Kind k = v.kind();
     if (k == kinds::String) return v.text;
     if (k == kinds::Integer) return integerText(v.intValue);
     if (k == kinds::Float) return fixedFloatText(v.floatValue());
@@ -29,7 +29,7 @@ std::string funcText(const Value& v) {
 }  // namespace
 
 std::string toText(const Value& v) {
-    const Kind k = v.kind;
+    const Kind k = v.kind();
     if (k == kinds::String || k == kinds::Func) return v.text;
     if (k == kinds::Integer) return integerText(v.intValue);
     if (k == kinds::Float) return floatText(v.floatValue());
@@ -39,13 +39,13 @@ std::string toText(const Value& v) {
 }
 
 std::string_view textOf(const Value& v, std::string& storage) {
-    if (v.kind == kinds::String || v.kind == kinds::Func) return v.text;
+    if (v.kind() == kinds::String || v.kind() == kinds::Func) return v.text;
     storage = toText(v);
     return storage;
 }
 
 std::int64_t toInteger(const Value& v) {
-    const Kind k = v.kind;
+    const Kind k = v.kind();
     if (k == kinds::Integer) return v.intValue;
     if (k == kinds::String) return parseInteger(v.text);
     if (k == kinds::Float) return floatToInteger(v.floatValue());
@@ -53,7 +53,7 @@ std::int64_t toInteger(const Value& v) {
 }
 
 long double toFloat(const Value& v) {
-    const Kind k = v.kind;
+    const Kind k = v.kind();
     if (k == kinds::Float) return v.floatValue();
     if (k == kinds::String) return parseFloat(v.text);
     if (k == kinds::Integer) return static_cast<long double>(v.intValue);
@@ -62,32 +62,34 @@ long double toFloat(const Value& v) {
 
 ElementList toList(const Value& v) { return v.elements(); }
 
-std::string toBytes(const Value& v) { return v.kind == kinds::Bytes ? v.bytes() : std::string(); }
+std::string toBytes(const Value& v) {
+    return v.kind() == kinds::Bytes ? v.bytes() : std::string();
+}
 
 Value convert(const Value& v, Kind target) {
-    if (v.kind == target) return v;
+    if (v.kind() == target) return v;
     Value out = v;
     if (target == kinds::String) {
         out.text = toText(v);
-        out.kind = kinds::String;
+        out.setKind(kinds::String);
     } else if (target == kinds::Func) {
         out.text = funcText(v);
-        out.kind = kinds::String;
+        out.setKind(kinds::String);
     } else if (target == kinds::Integer) {
         out.intValue = toInteger(v);
-        out.kind = kinds::Integer;
+        out.setKind(kinds::Integer);
     } else if (target == kinds::Float) {
         out.setFloatValue(toFloat(v));
-        out.kind = kinds::Float;
+        out.setKind(kinds::Float);
     } else if (target == kinds::Bytes) {
         if (!out.bytes().empty()) out.mutableBytes().clear();
-        out.kind = kinds::Bytes;
+        out.setKind(kinds::Bytes);
     }
     return out;
 }
 
 bool equals(const Value& a, const Value& b) {
-    if (a.kind == kinds::Scaffold && b.kind == kinds::Scaffold) {
+    if (a.kind() == kinds::Scaffold && b.kind() == kinds::Scaffold) {
         if (a.attributes().size() != b.attributes().size()) return false;
         std::vector<std::pair<const std::string*, const Value*>> left;
         a.attributes().forEach([&](const std::string& name, const ValueRef& ref) {

@@ -52,20 +52,20 @@ void appendClassForm(std::string& out, const Value& scaffold);
 
 // toText of `v`, written onto `out`.
 void appendText(std::string& out, const Value& v) {
-    if (v.kind == kinds::List)
+    if (v.kind() == kinds::List)
         appendBracketForm(out, v.elements());
-    else if (v.kind == kinds::Scaffold)
+    else if (v.kind() == kinds::Scaffold)
         appendClassForm(out, v);
-    else if (v.kind == kinds::String || v.kind == kinds::Func)
+    else if (v.kind() == kinds::String || v.kind() == kinds::Func)
         appendChecked(out, v.text);
     else
         appendChecked(out, toText(v));
 }
 
 void appendParenItem(std::string& out, const Value& v) {
-    if (v.kind == kinds::List)
+    if (v.kind() == kinds::List)
         appendParenForm(out, v.elements());
-    else if (v.kind == kinds::String)
+    else if (v.kind() == kinds::String)
         appendQuoted(out, v.text);
     else
         appendText(out, v);
@@ -76,7 +76,7 @@ void appendBracketForm(std::string& out, const ElementList& elements) {
     out += '[';
     for (const ValueRef& ref : elements) {
         const Value& v = orUnspecified(ref);
-        if (v.kind == kinds::String)
+        if (v.kind() == kinds::String)
             appendQuoted(out, v.text);
         else
             appendText(out, v);

@@ -1,6 +1,9 @@
 #include "values/value.h"
+#include "values/errors.h"
 
-#include <unordered_map>
+#include <array>
+#include <deque>
+#include <string>
 #include <utility>
 
 #include <cmath>
@@ -15,30 +18,45 @@ const ValueExtras Value::noExtras_{};
 
 namespace {
 
-constexpr Kind kAllKinds[] = {kinds::Unspecified, kinds::String, kinds::Integer, kinds::Float,
-                              kinds::List,        kinds::Func,   kinds::CFunc,   kinds::Bytes,
-                              kinds::Scaffold,    kinds::Int,    kinds::Empty};
+// The interned names, at their Kind indices: the fixed kinds first, then the names interned on
+// first use. Filled at compile time, so that a Kind made while other files start up finds it.
+struct KindNames {
+    std::array<std::string_view, Kind::kCapacity> names{};
+    std::size_t count = 0;
+};
+
+constexpr KindNames fixedKindNames() {
+    KindNames table;
+    for (std::string_view name : kinds::kNames) table.names[table.count++] = name;
+    return table;
+}
+
+constinit KindNames kindNames = fixedKindNames();
 
 }  // namespace
 
-Kind::Kind(std::string_view name) : name_(nullptr) {
-    static std::unordered_map<std::string_view, const char*> interned = [] {
-        std::unordered_map<std::string_view, const char*> names;
-        for (Kind k : kAllKinds) names.emplace(k.name(), k.name_);
-        return names;
-    }();
-    auto it = interned.find(name);
-    if (it == interned.end()) {
-        const std::string* kept = new std::string(name);  // interned for the whole run
-        it = interned.emplace(*kept, kept->c_str()).first;
+Kind::Kind(std::string_view name) : index_(0) {
+    for (std::size_t i = 0; i < kindNames.count; ++i) {
+        if (kindNames.names[i] == name) {
+            index_ = static_cast<std::uint8_t>(i);
+            return;
+        }
     }
-    name_ = it->second;
+    if (kindNames.count == kCapacity)
+        throw ZorvError("too many kind names: no room for \"" + std::string(name) + "\"");
+    // The interned texts are kept for the whole run, at fixed places.
+    static std::deque<std::string> kept;
+    kept.emplace_back(name);
+    index_ = static_cast<std::uint8_t>(kindNames.count);
+    kindNames.names[kindNames.count++] = kept.back();
 }
 
+std::string_view Kind::name() const { return kindNames.names[index_]; }
+
 bool kinds::byName(std::string_view name, Kind& kind) {
-    for (Kind k : kAllKinds) {
-        if (k.name() == name) {
-            kind = k;
+    for (std::size_t i = 0; i < std::size(kNames); ++i) {
+        if (kNames[i] == name) {
+            kind = Kind::atIndex(static_cast<std::uint8_t>(i));
             return true;
         }
     }
@@ -71,39 +89,41 @@ void noteWritten(const ValueRef& v) {
 
 Value makeString(std::string text) {
     Value v;
-    v.kind = kinds::String;
+    v.setKind(kinds::String);
     v.text = std::move(text);
     return v;
 }
 
 Value makeInteger(std::int64_t i) {
     Value v;
-    v.kind = kinds::Integer;
+    v.setKind(kinds::Integer);
     v.intValue = i;
     return v;
 }
 
 Value makeFloat(long double f) {
     Value v;
-    v.kind = kinds::Float;
+    v.setKind(kinds::Float);
     v.setFloatValue(f);
     return v;
 }
 
 Value makeList() {
     Value v;
-    v.kind = kinds::List;
+    v.setKind(kinds::List);
     return v;
 }
 
 Value makeScaffold() {
     Value v;
-    v.kind = kinds::Scaffold;
+    v.setKind(kinds::Scaffold);
     v.setCacheOwner(values::makeShared<SplitCacheRecord>());
     return v;
 }
 
-bool isNumber(const Value& v) { return v.kind == kinds::Integer || v.kind == kinds::Float; }
+bool isNumber(const Value& v) {
+    return v.kind() == kinds::Integer || v.kind() == kinds::Float;
+}
 
 namespace {
 
@@ -133,24 +153,25 @@ bool allDefault(const ValueExtras& e) {
 }  // namespace
 
 void Value::setFloatValue(long double f) {
-    if (extras_ || !isPositiveZero(f)) mutableExtras().floatValue = f;
+    if (record() || !isPositiveZero(f)) mutableExtras().floatValue = f;
 }
 
 bool isPlainInteger(const Value& v) {
-    return v.kind == kinds::Integer && v.text.empty() && (!v.extras_ || allDefault(*v.extras_));
+    return v.kind() == kinds::Integer && v.text.empty() && (!v.record() || allDefault(*v.record()));
 }
 
 bool isPlainString(const Value& v) {
-    return v.kind == kinds::String && v.intValue == 0 && (!v.extras_ || allDefault(*v.extras_));
+    return v.kind() == kinds::String && v.intValue == 0 && (!v.record() || allDefault(*v.record()));
 }
 
 bool isNormal(const Value& v) {
-    const Kind k = v.kind;
+    const Kind k = v.kind();
     if ((k != kinds::String && k != kinds::Func && !v.text.empty()) ||
         (k != kinds::Integer && v.intValue != 0))
         return false;
-    if (!v.extras_) return true;
-    const ValueExtras& e = *v.extras_;
+    const ValueExtras* record = v.record();
+    if (!record) return true;
+    const ValueExtras& e = *record;
     // normalize turns a -0 float payload into +0, so only +0 is left as it is.
     return (k == kinds::Bytes || e.bytes.empty()) &&
            (k == kinds::Float || isPositiveZero(e.floatValue)) &&
@@ -159,11 +180,12 @@ bool isNormal(const Value& v) {
 }
 
 void normalize(Value& v) {
-    const Kind k = v.kind;
+    const Kind k = v.kind();
     if (k != kinds::String && k != kinds::Func) v.text.clear();
     if (k != kinds::Integer) v.intValue = 0;
-    if (!v.extras_) return;
-    ValueExtras& e = *v.extras_;
+    ValueExtras* record = v.record();
+    if (!record) return;
+    ValueExtras& e = *record;
     if (k != kinds::Bytes) e.bytes.clear();
     if (k != kinds::Float) e.floatValue = 0;
     if (k != kinds::List) e.elements.clear();
@@ -171,11 +193,12 @@ void normalize(Value& v) {
 }
 
 void reset(Value& v) {
-    v.kind = kinds::Empty;
+    v.setKind(kinds::Empty);
     v.text.clear();
     v.intValue = 0;
-    if (!v.extras_) return;
-    ValueExtras& e = *v.extras_;
+    ValueExtras* record = v.record();
+    if (!record) return;
+    ValueExtras& e = *record;
     e.floatValue = 0;
     e.elements.clear();
     e.attributes.clear();

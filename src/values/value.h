@@ -4,8 +4,9 @@
 // convert.h.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <iterator>
 #include <new>
 #include <ostream>
 #include <string>
@@ -19,53 +20,60 @@
 
 namespace values {
 
-// A kind name. Kinds are told apart by their names only; every name is interned, so that the
-// same name always gives the same Kind and comparing two kinds compares two pointers.
+// A kind name. Kinds are told apart by their names only. Every name is interned in one table
+// and a Kind is its place there, one byte: comparing two kinds compares two bytes, and a Value
+// keeps its kind in the word that holds its record pointer. The kinds of kinds:: have fixed
+// places; any other name (only code makes those: scripts set the fixed kinds only) is appended
+// on first use.
 class Kind {
 public:
-    // The Kind of that name (interned on first use).
+    // How many names the table holds.
+    static constexpr std::size_t kCapacity = 256;
+
+    // The Kind of that name (interned on first use). Throws ZorvError when the table is full.
     Kind(std::string_view name);
     Kind(const char* name) : Kind(std::string_view(name)) {}
     Kind(const std::string& name) : Kind(std::string_view(name)) {}
 
-    // A Kind for a name already interned as a static array (the constants below).
-    static constexpr Kind fromInterned(const char* interned) { return Kind(interned, 0); }
+    // The Kind at a place of the table; only a place given out before is a Kind.
+    static constexpr Kind atIndex(std::uint8_t index) { return Kind(index, 0); }
+    constexpr std::uint8_t index() const { return index_; }
 
-    std::string_view name() const { return name_; }
-    friend bool operator==(Kind a, Kind b) { return a.name_ == b.name_; }
+    std::string_view name() const;
+    friend constexpr bool operator==(Kind a, Kind b) { return a.index_ == b.index_; }
     friend std::ostream& operator<<(std::ostream& out, Kind k) { return out << k.name(); }
 
 private:
-    constexpr Kind(const char* interned, int) : name_(interned) {}
-    const char* name_;
+    constexpr Kind(std::uint8_t index, int) : index_(index) {}
+    std::uint8_t index_;
 };
 
 // The kind names in use.
 namespace kinds {
-inline constexpr char kUnspecified[] = "unspecified";
-inline constexpr char kString[] = "string";
-inline constexpr char kInteger[] = "integer";
-inline constexpr char kFloat[] = "float";
-inline constexpr char kList[] = "list";
-inline constexpr char kFunc[] = "func";
-inline constexpr char kCFunc[] = "cfunc";
-inline constexpr char kBytes[] = "bytes";
-inline constexpr char kScaffold[] = "scaffold";
-inline constexpr char kInt[] = "int";
-inline constexpr char kEmpty[] = "";
+// Their names, at their places in the table of kind names.
+inline constexpr std::string_view kNames[] = {"unspecified", "string", "integer", "float",
+                                              "list",        "func",   "cfunc",   "bytes",
+                                              "scaffold",    "int",    ""};
 
-inline constexpr Kind Unspecified = Kind::fromInterned(kUnspecified);
-inline constexpr Kind String = Kind::fromInterned(kString);
-inline constexpr Kind Integer = Kind::fromInterned(kInteger);
-inline constexpr Kind Float = Kind::fromInterned(kFloat);
-inline constexpr Kind List = Kind::fromInterned(kList);
-inline constexpr Kind Func = Kind::fromInterned(kFunc);
-inline constexpr Kind CFunc = Kind::fromInterned(kCFunc);
-inline constexpr Kind Bytes = Kind::fromInterned(kBytes);
-inline constexpr Kind Scaffold = Kind::fromInterned(kScaffold);
-inline constexpr Kind Int = Kind::fromInterned(kInt);
+// The fixed Kind of one of the names above; any other name does not compile.
+consteval Kind fixed(std::string_view name) {
+    for (std::size_t i = 0; i < std::size(kNames); ++i)
+        if (kNames[i] == name) return Kind::atIndex(static_cast<std::uint8_t>(i));
+    throw "not a fixed kind";
+}
+
+inline constexpr Kind Unspecified = fixed("unspecified");
+inline constexpr Kind String = fixed("string");
+inline constexpr Kind Integer = fixed("integer");
+inline constexpr Kind Float = fixed("float");
+inline constexpr Kind List = fixed("list");
+inline constexpr Kind Func = fixed("func");
+inline constexpr Kind CFunc = fixed("cfunc");
+inline constexpr Kind Bytes = fixed("bytes");
+inline constexpr Kind Scaffold = fixed("scaffold");
+inline constexpr Kind Int = fixed("int");
 // The kind of a Value emptied by `delete`.
-inline constexpr Kind Empty = Kind::fromInterned(kEmpty);
+inline constexpr Kind Empty = fixed("");
 
 // True when the name is one of the kinds above; `kind` is then that kind.
 bool byName(std::string_view name, Kind& kind);
@@ -157,43 +165,63 @@ struct ValueExtras {
     values::Shared<SplitCacheRecord> cacheOwner;
 };
 
-// A script value. kind, text and intValue are members; every other field lives in a ValueExtras
-// record. A read gives the field's default when there is no record; a write makes the record:
-// setX for a field replaced whole, mutableX for one changed in place. A copy copies every field
-// (and so the record), exactly as if all were members.
+// A script value. text and intValue are members; the kind and the pointer to a ValueExtras
+// record share one word, and every other field lives in that record. A read gives the field's
+// default when there is no record; a write makes the record: setX for a field replaced whole,
+// mutableX for one changed in place. A copy copies every field (and so the record), exactly as
+// if all were members.
 struct Value {
     std::string text;
     std::int64_t intValue = 0;
-    Kind kind = kinds::Unspecified;
 
     Value() = default;
     Value(const Value& other)
         : text(other.text.empty() ? std::string() : other.text),
           intValue(other.intValue),
-          kind(other.kind),
-          extras_(other.extras_ ? makeExtras(*other.extras_) : nullptr) {}
+          word_(other.record() ? pack(makeExtras(*other.record()), other.kind()) : other.word_) {}
     Value& operator=(const Value& other) {
         text = other.text;
         intValue = other.intValue;
-        kind = other.kind;
-        if (!other.extras_)
-            extras_.reset();
-        else if (extras_)
-            *extras_ = *other.extras_;
-        else
-            extras_ = makeExtras(*other.extras_);
+        setKind(other.kind());
+        ValueExtras* mine = record();
+        if (!other.record()) {
+            if (mine) {
+                word_ = pack(nullptr, kind());
+                dropExtras(mine);
+            }
+        } else if (mine) {
+            *mine = *other.record();
+        } else {
+            word_ = pack(makeExtras(*other.record()), kind());
+        }
         return *this;
     }
-    // An empty text is made, not moved: moving a string kept inside itself copies its bytes
-    // through a call, even none.
+    // A Value moved from keeps its kind and integer, and has no record. An empty text is made,
+    // not moved: moving a string kept inside itself copies its bytes through a call, even none.
     Value(Value&& other) noexcept
         : text(other.text.empty() ? std::string() : std::move(other.text)),
           intValue(other.intValue),
-          kind(other.kind),
-          extras_(std::move(other.extras_)) {}
-    Value& operator=(Value&&) noexcept = default;
+          word_(other.word_) {
+        other.word_ &= kKindBits;
+    }
+    Value& operator=(Value&& other) noexcept {
+        text = std::move(other.text);
+        intValue = other.intValue;
+        // Read before the source is cleared: on a move onto itself, this finds no record to drop.
+        const std::uint64_t taken = other.word_;
+        other.word_ &= kKindBits;
+        ValueExtras* old = record();
+        word_ = taken;
+        if (old) dropExtras(old);
+        return *this;
+    }
+    ~Value() {
+        if (ValueExtras* e = record()) dropExtras(e);
+    }
 
-    bool is(Kind k) const { return kind == k; }
+    Kind kind() const { return Kind::atIndex(static_cast<std::uint8_t>(word_ & kKindBits)); }
+    void setKind(Kind k) { word_ = (word_ & ~kKindBits) | k.index(); }
+    bool is(Kind k) const { return kind() == k; }
 
     bool hasSelf() const { return extras().hasSelf; }
     const SelfRef& self() const { return extras().self; }
@@ -206,14 +234,14 @@ struct Value {
     const values::Shared<SplitCacheRecord>& cacheOwner() const { return extras().cacheOwner; }
 
     void setHasSelf(bool on) {
-        if (on || extras_) mutableExtras().hasSelf = on;
+        if (on || record()) mutableExtras().hasSelf = on;
     }
     void setFloatValue(long double f);
     void setNative(NativeFunction f) {
-        if (f || extras_) mutableExtras().native = f;
+        if (f || record()) mutableExtras().native = f;
     }
     void setCacheOwner(values::Shared<SplitCacheRecord> owner) {
-        if (owner || extras_) mutableExtras().cacheOwner = std::move(owner);
+        if (owner || record()) mutableExtras().cacheOwner = std::move(owner);
     }
     SelfRef& mutableSelf() { return mutableExtras().self; }
     std::string& mutableBytes() { return mutableExtras().bytes; }
@@ -228,39 +256,58 @@ private:
     friend bool isPlainInteger(const Value& v);
     friend bool isPlainString(const Value& v);
 
-    const ValueExtras& extras() const { return extras_ ? *extras_ : noExtras_; }
+    // The word holds the kind's index in its low byte and the record's address (null: none)
+    // above it. x86-64 user addresses are below 2^56 (2^47 with four-level page tables), with
+    // the pool and with plain operator new alike, so the address loses nothing shifted up by
+    // one byte.
+#if !defined(__x86_64__)
+#error "a Value keeps its record address shifted up by one byte, which x86-64 addresses allow"
+#endif
+    static constexpr std::uint64_t kKindBits = 0xff;
+    static constexpr int kAddressShift = 8;
+    static_assert(Kind::kCapacity == kKindBits + 1);
+
+    static std::uint64_t pack(ValueExtras* e, Kind k) {
+        return (static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(e)) << kAddressShift) |
+               k.index();
+    }
+    ValueExtras* record() const {
+        return reinterpret_cast<ValueExtras*>(static_cast<std::uintptr_t>(word_ >> kAddressShift));
+    }
+
+    const ValueExtras& extras() const {
+        const ValueExtras* e = record();
+        return e ? *e : noExtras_;
+    }
     ValueExtras& mutableExtras() {
-        if (!extras_) extras_ = makeExtras();
-        return *extras_;
+        if (!record()) word_ = pack(makeExtras(), kind());
+        return *record();
     }
 
     // The record lives in the pool of small records.
-    struct ReleaseExtras {
-        void operator()(ValueExtras* e) const noexcept {
-            e->~ValueExtras();
-            pool::release(e, sizeof(ValueExtras));
-        }
-    };
-    using ExtrasPtr = std::unique_ptr<ValueExtras, ReleaseExtras>;
     template <class... Args>
-    static ExtrasPtr makeExtras(Args&&... args) {
+    static ValueExtras* makeExtras(Args&&... args) {
         void* block = pool::allocate(sizeof(ValueExtras));
         try {
-            return ExtrasPtr(new (block) ValueExtras(std::forward<Args>(args)...));
+            return new (block) ValueExtras(std::forward<Args>(args)...);
         } catch (...) {
             pool::release(block, sizeof(ValueExtras));
             throw;
         }
     }
+    static void dropExtras(ValueExtras* e) noexcept {
+        e->~ValueExtras();
+        pool::release(e, sizeof(ValueExtras));
+    }
 
-    ExtrasPtr extras_;
+    // kinds::Unspecified and no record.
+    std::uint64_t word_ = 0;
+    static_assert(kinds::Unspecified.index() == 0);
     // What every field reads as when there is no record.
     static const ValueExtras noExtras_;
 };
 
-#if defined(__x86_64__)
-static_assert(sizeof(Value) == 56, "a Value is its text, integer and kind and one pointer");
-#endif
+static_assert(sizeof(Value) == 48, "a Value is its text, its integer and one word");
 
 ValueRef makeRef(Value v = Value());
 

@@ -44,7 +44,7 @@ Value list(std::initializer_list<Value> items) {
 
 Value ofKind(const char* kind) {
     Value v;
-    v.kind = kind;
+    v.setKind(kind);
     return v;
 }
 
@@ -114,7 +114,7 @@ TEST(Convert, ToStringGivesTheTextForm) {
     for (const TextCase& row : table) {
         SCOPED_TRACE(row.what);
         Value out = values::convert(row.source, "string");
-        EXPECT_EQ(out.kind, row.kind);
+        EXPECT_EQ(out.kind(), row.kind);
         EXPECT_EQ(out.text, row.text);
         EXPECT_EQ(values::toText(row.source), row.text);
     }
@@ -139,7 +139,7 @@ TEST(Convert, ToFuncGivesAStringExceptForAFunc) {
     for (const TextCase& row : table) {
         SCOPED_TRACE(row.what);
         Value out = values::convert(row.source, "func");
-        EXPECT_EQ(out.kind, row.kind);
+        EXPECT_EQ(out.kind(), row.kind);
         EXPECT_EQ(out.text, row.text);
     }
 }
@@ -166,9 +166,9 @@ TEST(Convert, ToInteger) {
         {func("{ 12 }"), 0},
     };
     for (const auto& [source, number] : table) {
-        SCOPED_TRACE(std::string(source.kind.name()) + " " + source.text);
+        SCOPED_TRACE(std::string(source.kind().name()) + " " + source.text);
         Value out = values::convert(source, "integer");
-        EXPECT_EQ(out.kind, "integer");
+        EXPECT_EQ(out.kind(), "integer");
         EXPECT_EQ(out.intValue, number);
         EXPECT_EQ(values::toInteger(source), number);
     }
@@ -218,9 +218,9 @@ TEST(Convert, ToFloat) {
         {list({integer(3)}), 0.0L},
     };
     for (const auto& [source, number] : table) {
-        SCOPED_TRACE(std::string(source.kind.name()) + " " + source.text);
+        SCOPED_TRACE(std::string(source.kind().name()) + " " + source.text);
         Value out = values::convert(source, "float");
-        EXPECT_EQ(out.kind, "float");
+        EXPECT_EQ(out.kind(), "float");
         EXPECT_EQ(out.floatValue(), number);
         EXPECT_EQ(values::toFloat(source), number);
     }
@@ -232,9 +232,9 @@ TEST(Convert, ToFloat) {
 TEST(Convert, ToBytesIsEmptyUnlessAlreadyBytes) {
     for (const Value& source : {str("abc"), integer(5), list({str("a")}), Value(), intKind(1)}) {
         Value out = values::convert(source, "bytes");
-        EXPECT_EQ(out.kind, "bytes") << source.kind;
-        EXPECT_EQ(out.bytes(), "") << source.kind;
-        EXPECT_EQ(values::toBytes(source), "") << source.kind;
+        EXPECT_EQ(out.kind(), "bytes") << source.kind();
+        EXPECT_EQ(out.bytes(), "") << source.kind();
+        EXPECT_EQ(values::toBytes(source), "") << source.kind();
     }
     Value dirty = str("abc");
     dirty.mutableBytes() = "left over";
@@ -254,12 +254,12 @@ TEST(Convert, TargetsThatConvertNothingGiveAnUnchangedCopy) {
     for (const char* target :
          {"list", "scaffold", "cfunc", "int", "unspecified", "nonsense", "", "String", "string "}) {
         for (const Value& source : sources) {
-            SCOPED_TRACE(std::string(target) + " from " + std::string(source.kind.name()));
+            SCOPED_TRACE(std::string(target) + " from " + std::string(source.kind().name()));
             expectSameFields(values::convert(source, target), source);
         }
     }
     for (const Value& source : sources)
-        expectSameFields(values::convert(source, source.kind), source);
+        expectSameFields(values::convert(source, source.kind()), source);
 }
 
 TEST(Convert, CarriesEveryOtherFieldAndLeavesTheSourceAlone) {
@@ -286,11 +286,11 @@ TEST(Convert, CarriesEveryOtherFieldAndLeavesTheSourceAlone) {
         SCOPED_TRACE(row.target);
         Value out = values::convert(source, row.target);
         expectSameFields(source, saved);
-        EXPECT_EQ(out.kind, row.kind);
+        EXPECT_EQ(out.kind(), row.kind);
         EXPECT_EQ(out.text, row.text);
         EXPECT_EQ(out.bytes(), std::string(row.target) == "bytes" ? "" : "b");
         // With the kind and the two converted payloads put back, every field is the source's.
-        out.kind = source.kind;
+        out.setKind(source.kind());
         out.text = source.text;
         out.mutableBytes() = source.bytes();
         expectSameFields(out, source);
@@ -394,10 +394,10 @@ TEST(MakeRange, CountsUpAndHandlesTheOpenEnd) {
     for (const Case& row : table) {
         SCOPED_TRACE(std::to_string(row.start) + " : " + std::to_string(row.end));
         Value range = values::makeRange(row.start, row.end);
-        EXPECT_EQ(range.kind, "list");
+        EXPECT_EQ(range.kind(), "list");
         ASSERT_EQ(range.elements().size(), row.items.size());
         for (std::size_t i = 0; i < row.items.size(); ++i) {
-            EXPECT_EQ(range.elements()[i]->kind, "integer");
+            EXPECT_EQ(range.elements()[i]->kind(), "integer");
             EXPECT_EQ(range.elements()[i]->intValue, row.items[i]);
             for (std::size_t j = 0; j < i; ++j) EXPECT_NE(range.elements()[i], range.elements()[j]);
         }

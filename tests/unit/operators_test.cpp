@@ -29,7 +29,7 @@ TEST(ApplyOperatorInPlace, MatchesTheFreshValueOrDoesNothing) {
     Value counted = values::makeString("ab");
     counted.intValue = 4;
     Value intKind = values::makeInteger(3);
-    intKind.kind = values::kinds::Int;
+    intKind.setKind(values::kinds::Int);
     struct Case {
         const char* what;
         Value target;

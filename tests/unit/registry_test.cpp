@@ -27,10 +27,10 @@ TEST(BuiltinTable, HoldsExactlyTheLanguagesNames) {
         names.insert(name);
         ASSERT_TRUE(ref);
         if (kColours.count(name)) {
-            EXPECT_EQ(ref->kind, values::kinds::String) << name;
+            EXPECT_EQ(ref->kind(), values::kinds::String) << name;
             EXPECT_EQ(ref->text.substr(0, 2), "\x1b[") << name;
         } else {
-            EXPECT_EQ(ref->kind, values::kinds::CFunc) << name;
+            EXPECT_EQ(ref->kind(), values::kinds::CFunc) << name;
             EXPECT_NE(ref->native(), nullptr) << name;
         }
     });

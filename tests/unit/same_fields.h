@@ -12,7 +12,7 @@ namespace testing_support {
 
 // Every field of a and b holds the same contents, and the references are the very same.
 inline void expectSameFields(const values::Value& a, const values::Value& b) {
-    EXPECT_EQ(a.kind, b.kind);
+    EXPECT_EQ(a.kind(), b.kind());
     EXPECT_EQ(a.hasSelf(), b.hasSelf());
     EXPECT_EQ(a.self().get(), b.self().get());
     EXPECT_EQ(a.bytes(), b.bytes());

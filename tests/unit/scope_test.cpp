@@ -251,7 +251,7 @@ TEST_F(BuiltinLayer, RebindingABuiltinNameInACopyTouchesNeitherTheSourceNorTheTa
     EXPECT_EQ(copy.find("print"), mine.get());
     EXPECT_EQ(source.find("print"), print);
     EXPECT_EQ(builtin("print"), print);
-    EXPECT_EQ(values::builtinTable().find("__RED")->kind, "string");
+    EXPECT_EQ(values::builtinTable().find("__RED")->kind(), "string");
     EXPECT_EQ(source.size(), values::builtinTable().size());
     EXPECT_EQ(copy.size(), values::builtinTable().size());
     expectMatches(source, overlaid({}));

@@ -1,14 +1,19 @@
-// The Value record: defaults, member-wise copying with shared references, the split cache
-// record, normalize, reset, the plain-value checks and isNumber.
+// The Value record: kinds, defaults, member-wise copying with shared references, moving, the
+// split cache record, normalize, reset, the plain-value checks and isNumber.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "same_fields.h"
 #include "values/convert.h"
+#include "values/errors.h"
 #include "values/text_form.h"
 #include "values/value.h"
 
@@ -29,7 +34,7 @@ const std::vector<std::string> kAllKinds = {"unspecified", "string", "integer", 
 // A Value of the given kind carrying every payload at once, as conversions can leave it.
 Value everyPayload(const std::string& kind) {
     Value v;
-    v.kind = kind;
+    v.setKind(kind);
     v.setHasSelf(true);
     v.mutableSelf() = values::makeRef(values::makeString("owner"));
     v.mutableBytes() = "\x01\x02";
@@ -47,9 +52,63 @@ Value everyPayload(const std::string& kind) {
     return v;
 }
 
+TEST(Kind, EveryNameIsOneKindAndOnlyTheFixedOnesAreKnownByName) {
+    const values::Kind fixed[] = {
+        values::kinds::Unspecified, values::kinds::String, values::kinds::Integer,
+        values::kinds::Float,       values::kinds::List,   values::kinds::Func,
+        values::kinds::CFunc,       values::kinds::Bytes,  values::kinds::Scaffold,
+        values::kinds::Int,         values::kinds::Empty};
+    ASSERT_EQ(std::size(fixed), kAllKinds.size());
+    for (std::size_t i = 0; i < kAllKinds.size(); ++i) {
+        SCOPED_TRACE(kAllKinds[i]);
+        EXPECT_EQ(fixed[i].name(), kAllKinds[i]);
+        EXPECT_EQ(values::Kind(kAllKinds[i]), fixed[i]);
+        values::Kind found = values::kinds::Unspecified;
+        ASSERT_TRUE(values::kinds::byName(kAllKinds[i], found));
+        EXPECT_EQ(found, fixed[i]);
+        for (std::size_t j = 0; j < i; ++j) EXPECT_NE(fixed[j], fixed[i]);
+    }
+
+    const values::Kind thing("a kind for this test");
+    EXPECT_EQ(thing.name(), "a kind for this test");
+    EXPECT_EQ(values::Kind(std::string("a kind for this test")), thing);
+    EXPECT_NE(values::Kind("another kind for this test"), thing);
+    for (values::Kind k : fixed) EXPECT_NE(thing, k);
+    values::Kind untouched = values::kinds::Float;
+    EXPECT_FALSE(values::kinds::byName("a kind for this test", untouched));
+    EXPECT_FALSE(values::kinds::byName("Integer", untouched));
+    EXPECT_EQ(untouched, values::kinds::Float);
+}
+
+// Interns new names until the table is full, then exits 0 after writing the count, the error
+// and whether every kind made before still has its name.
+void fillTheKindTable() {
+    std::vector<std::pair<values::Kind, std::string>> made;
+    try {
+        for (int i = 0; i < 1000; ++i) {
+            std::string name = "filler " + std::to_string(i);
+            made.emplace_back(values::Kind(name), name);
+        }
+    } catch (const values::ZorvError& e) {
+        bool intact = values::Kind("integer") == values::kinds::Integer;
+        for (const auto& [kind, name] : made)
+            intact = intact && kind.name() == name && values::Kind(name) == kind;
+        std::fprintf(stderr, "%zu kinds made; %s; %s", made.size(), e.what(),
+                     intact ? "intact" : "broken");
+        std::exit(0);
+    }
+    std::exit(1);
+}
+
+// The table of names is shared by the whole run, so it is filled in a child process.
+TEST(KindDeathTest, NamesPastTheTableAreAnErrorAndTheKnownOnesStayUsable) {
+    EXPECT_EXIT(fillTheKindTable(), testing::ExitedWithCode(0),
+                "kinds made; too many kind names.*; intact");
+}
+
 TEST(Value, StartsUnspecifiedAndEmpty) {
     Value v;
-    EXPECT_EQ(v.kind, "unspecified");
+    EXPECT_EQ(v.kind(), "unspecified");
     EXPECT_FALSE(v.hasSelf());
     EXPECT_EQ(v.self().get(), nullptr);
     EXPECT_TRUE(v.bytes().empty());
@@ -80,6 +139,68 @@ TEST(Value, CopyAndAssignTakeEveryFieldAndShareTheReferences) {
     Value& alias = self;
     self = alias;
     expectSameFields(self, before);
+}
+
+TEST(Value, MovingTakesTheRecordAndLeavesTheKindAndInteger) {
+    Value source = everyPayload("bytes");
+    const Value expected = source;
+    Value moved(std::move(source));
+    expectSameFields(moved, expected);
+    EXPECT_EQ(source.kind(), values::kinds::Bytes);
+    EXPECT_EQ(source.intValue, 7);
+    EXPECT_FALSE(source.hasSelf());
+    EXPECT_TRUE(source.bytes().empty());
+    EXPECT_TRUE(source.elements().empty());
+    EXPECT_EQ(source.cacheOwner(), nullptr);
+
+    // The target's own record goes, with the references it held.
+    ValueRef heldByTarget = values::makeRef(values::makeInteger(1));
+    Value target = values::makeList();
+    target.mutableElements().push_back(heldByTarget);
+    target = std::move(moved);
+    expectSameFields(target, expected);
+    EXPECT_EQ(heldByTarget.use_count(), 1);
+    EXPECT_EQ(moved.kind(), values::kinds::Bytes);
+    EXPECT_TRUE(moved.bytes().empty());
+
+    // Onto itself: the record stays (the text is the string's own affair).
+    Value& alias = target;
+    target = std::move(alias);
+    EXPECT_EQ(target.kind(), values::kinds::Bytes);
+    EXPECT_EQ(target.bytes(), expected.bytes());
+    EXPECT_EQ(target.elements()[0], expected.elements()[0]);
+    EXPECT_EQ(target.cacheOwner(), expected.cacheOwner());
+
+    // A Value without a record moves its kind alone.
+    Value plain = values::makeString("s");
+    Value fromPlain;
+    fromPlain = std::move(plain);
+    EXPECT_EQ(fromPlain.kind(), values::kinds::String);
+    EXPECT_EQ(fromPlain.text, "s");
+    EXPECT_TRUE(values::isPlainString(fromPlain));
+}
+
+// The kind and the record share a word: changing one leaves the other as it was.
+TEST(Value, KindAndRecordChangeIndependently) {
+    Value v = values::makeInteger(3);
+    v.mutableBytes() = "b";
+    v.setKind(values::kinds::Bytes);
+    EXPECT_EQ(v.bytes(), "b");
+    v.setKind("a kind with a record");
+    EXPECT_EQ(v.kind().name(), "a kind with a record");
+    EXPECT_EQ(v.bytes(), "b");
+    const Value copy = v;
+    EXPECT_EQ(copy.kind(), v.kind());
+    EXPECT_EQ(copy.bytes(), "b");
+
+    Value assigned = values::makeFloat(1.5L);
+    assigned = values::makeString("no record");
+    EXPECT_EQ(assigned.kind(), values::kinds::String);
+    EXPECT_EQ(assigned.floatValue(), 0.0L);
+    EXPECT_TRUE(values::isPlainString(assigned));
+    assigned = copy;
+    EXPECT_EQ(assigned.kind(), copy.kind());
+    EXPECT_EQ(assigned.bytes(), "b");
 }
 
 TEST(Value, CopiesShareElementAndAttributeValuesButNotTheirLists) {
@@ -162,7 +283,7 @@ TEST(Value, NormalizeEmptiesEveryPayloadTheKindDoesNotUse) {
         EXPECT_EQ(v.elements().size(), row.elements ? 1u : 0u);
         EXPECT_EQ(v.attributes().size(), row.attributes ? 1u : 0u);
 
-        EXPECT_EQ(v.kind, before.kind);
+        EXPECT_EQ(v.kind(), before.kind());
         EXPECT_EQ(v.argNames(), before.argNames());
         EXPECT_EQ(v.native(), before.native());
         EXPECT_TRUE(v.hasSelf());
@@ -193,12 +314,12 @@ TEST(Value, IsNormalExactlyWhenNormalizeChangesNothing) {
         SCOPED_TRACE(std::string(row.kind) + " " +
                      std::to_string(static_cast<double>(row.floatValue)));
         Value v;
-        v.kind = row.kind;
+        v.setKind(row.kind);
         v.setFloatValue(row.floatValue);
         EXPECT_EQ(values::isNormal(v), row.normal);
         values::normalize(v);
         EXPECT_TRUE(values::isNormal(v));
-        if (v.kind != "float") {
+        if (v.kind() != "float") {
             EXPECT_FALSE(std::signbit(v.floatValue()));
             EXPECT_EQ(values::toFloat(v), 0.0L);
         }
@@ -214,7 +335,7 @@ TEST(Value, OnlyValuesNeedingNormalizeAreRecorded) {
     EXPECT_TRUE(written.empty());
 
     Value negativeZero;
-    negativeZero.kind = "bytes";
+    negativeZero.setKind("bytes");
     negativeZero.setFloatValue(-0.0L);
     ValueRef ref = values::makeRef(negativeZero);
     ASSERT_EQ(written.size(), 1u);
@@ -237,7 +358,7 @@ TEST(Value, ResetEmptiesEverythingButKeepsTheCacheRecord) {
         ValueRef self = v.self().get();
         auto record = v.cacheOwner();
         values::reset(v);
-        EXPECT_EQ(v.kind, "");
+        EXPECT_EQ(v.kind(), "");
         EXPECT_FALSE(v.hasSelf());
         EXPECT_EQ(v.self().get(), nullptr);
         EXPECT_TRUE(v.bytes().empty());
@@ -263,7 +384,7 @@ TEST(Value, ResetOfAListElementIsSeenThroughTheList) {
     list.mutableElements().push_back(element);
     const Value copyOfList = list;
     values::reset(*element);
-    EXPECT_EQ(copyOfList.elements()[0]->kind, "");
+    EXPECT_EQ(copyOfList.elements()[0]->kind(), "");
     EXPECT_EQ(values::toText(copyOfList), "[]");
     EXPECT_EQ(values::bracketForm(list.elements()), "[]");
 }
@@ -333,7 +454,7 @@ TEST(Value, IsNumberOnlyForIntegerAndFloat) {
         EXPECT_EQ(values::isNumber(v), kind == "integer" || kind == "float") << kind;
     }
     Value upper;
-    upper.kind = "Integer";
+    upper.setKind("Integer");
     EXPECT_FALSE(values::isNumber(upper));
 }
 
