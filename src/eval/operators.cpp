@@ -20,16 +20,6 @@ bool eitherFloat(const Value& a, const Value& b) {
     return a.kind() == kinds::Float || b.kind() == kinds::Float;
 }
 
-std::int64_t wrapAdd(std::int64_t a, std::int64_t b) {
-    return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) + static_cast<std::uint64_t>(b));
-}
-std::int64_t wrapSub(std::int64_t a, std::int64_t b) {
-    return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) - static_cast<std::uint64_t>(b));
-}
-std::int64_t wrapMul(std::int64_t a, std::int64_t b) {
-    return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) * static_cast<std::uint64_t>(b));
-}
-
 bool bothIntegers(const Value& a, const Value& b) {
     return a.kind() == kinds::Integer && b.kind() == kinds::Integer;
 }
@@ -159,29 +149,14 @@ Value applyOperator(const Value& left, const Value& right, Operator op) {
     return Value();
 }
 
-bool applyOperatorInPlace(Value& target, const Value& right, Operator op) {
-    if (op == Operator::Add && right.kind() == kinds::String && values::isPlainString(target)) {
-        values::checkTextSize(target.text.size() + right.text.size());
-        if (&right == &target)
-            target.text += std::string(right.text);
-        else
-            target.text += right.text;
-        return true;
-    }
-    if (right.kind() != kinds::Integer || !values::isPlainInteger(target)) return false;
-    switch (op) {
-        case Operator::Add:
-            target.intValue = wrapAdd(target.intValue, right.intValue);
-            return true;
-        case Operator::Subtract:
-            target.intValue = wrapSub(target.intValue, right.intValue);
-            return true;
-        case Operator::Multiply:
-            target.intValue = wrapMul(target.intValue, right.intValue);
-            return true;
-        default:
-            return false;
-    }
+bool appendInPlace(Value& target, const Value& right) {
+    if (right.kind() != kinds::String || !values::isPlainString(target)) return false;
+    values::checkTextSize(target.text.size() + right.text.size());
+    if (&right == &target)
+        target.text += std::string(right.text);
+    else
+        target.text += right.text;
+    return true;
 }
 
 }  // namespace eval

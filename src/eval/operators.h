@@ -50,7 +50,38 @@ inline values::Value applyOperator(const values::Value& left, const values::Valu
 // Writes `target op right` into target itself when that gives the very Value applyOperator
 // would make (a plain "integer" target and an "integer" right side with + - or *, a plain
 // "string" target and a "string" right side with +); false when it did nothing.
-bool applyOperatorInPlace(values::Value& target, const values::Value& right, Operator op);
+// Two's-complement arithmetic: integers wrap around at the ends of their range.
+inline std::int64_t wrapAdd(std::int64_t a, std::int64_t b) {
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) + static_cast<std::uint64_t>(b));
+}
+inline std::int64_t wrapSub(std::int64_t a, std::int64_t b) {
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) - static_cast<std::uint64_t>(b));
+}
+inline std::int64_t wrapMul(std::int64_t a, std::int64_t b) {
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) * static_cast<std::uint64_t>(b));
+}
+
+// Appends a "string" right side to a plain "string" target; false when it did nothing.
+bool appendInPlace(values::Value& target, const values::Value& right);
+
+inline bool applyOperatorInPlace(values::Value& target, const values::Value& right, Operator op) {
+    if (right.kind() == values::kinds::Integer && values::isPlainInteger(target)) {
+        switch (op) {
+            case Operator::Add:
+                target.intValue = wrapAdd(target.intValue, right.intValue);
+                return true;
+            case Operator::Subtract:
+                target.intValue = wrapSub(target.intValue, right.intValue);
+                return true;
+            case Operator::Multiply:
+                target.intValue = wrapMul(target.intValue, right.intValue);
+                return true;
+            default:
+                return false;
+        }
+    }
+    return op == Operator::Add && appendInPlace(target, right);
+}
 inline bool applyOperatorInPlace(values::Value& target, const values::Value& right,
                                  std::string_view op) {
     return applyOperatorInPlace(target, right, operatorOf(op));

@@ -94,13 +94,6 @@ Value makeString(std::string text) {
     return v;
 }
 
-Value makeInteger(std::int64_t i) {
-    Value v;
-    v.setKind(kinds::Integer);
-    v.intValue = i;
-    return v;
-}
-
 Value makeFloat(long double f) {
     Value v;
     v.setKind(kinds::Float);
@@ -143,25 +136,16 @@ bool isPositiveZero(const long double& f) {
     }
 }
 
-// Every field of the record at its default.
+}  // namespace
+
 bool allDefault(const ValueExtras& e) {
     return !e.hasSelf && !e.native && !e.cacheOwner && e.bytes.empty() && e.argNames.empty() &&
            isPositiveZero(e.floatValue) && e.elements.empty() && e.attributes.empty() &&
            e.self.empty();
 }
 
-}  // namespace
-
 void Value::setFloatValue(long double f) {
     if (record() || !isPositiveZero(f)) mutableExtras().floatValue = f;
-}
-
-bool isPlainInteger(const Value& v) {
-    return v.kind() == kinds::Integer && v.text.empty() && (!v.record() || allDefault(*v.record()));
-}
-
-bool isPlainString(const Value& v) {
-    return v.kind() == kinds::String && v.intValue == 0 && (!v.record() || allDefault(*v.record()));
 }
 
 bool isNormal(const Value& v) {

@@ -312,7 +312,12 @@ static_assert(sizeof(Value) == 48, "a Value is its text, its integer and one wor
 ValueRef makeRef(Value v = Value());
 
 Value makeString(std::string text);
-Value makeInteger(std::int64_t i);
+inline Value makeInteger(std::int64_t i) {
+    Value v;
+    v.setKind(kinds::Integer);
+    v.intValue = i;
+    return v;
+}
 Value makeFloat(long double f);
 Value makeList();
 // A new scaffold with no attributes and a split cache record of its own.
@@ -324,11 +329,18 @@ bool isNumber(const Value& v);
 // Empties every payload the kind does not use.
 void normalize(Value& v);
 
+// Every field of the record at its default: a Value with such a record reads as one without.
+bool allDefault(const ValueExtras& e);
+
 // True when the Value is what makeInteger makes: an "integer" with no other field set.
-bool isPlainInteger(const Value& v);
+inline bool isPlainInteger(const Value& v) {
+    return v.kind() == kinds::Integer && v.text.empty() && (!v.record() || allDefault(*v.record()));
+}
 
 // True when the Value is what makeString makes: a "string" with no other field set.
-bool isPlainString(const Value& v);
+inline bool isPlainString(const Value& v) {
+    return v.kind() == kinds::String && v.intValue == 0 && (!v.record() || allDefault(*v.record()));
+}
 
 // True when normalize would change nothing.
 bool isNormal(const Value& v);
