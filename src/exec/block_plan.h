@@ -23,7 +23,9 @@ struct PlannedStatement {
     // the plan of the body token (the third).
     mutable values::Shared<const eval::CompiledChain> chains[3];
     mutable values::Shared<const BlockPlan> body;
-    mutable eval::LookupSite target;  // the last lookup of an assignment's plain target
+    // The last lookup of an assignment's plain target, or of the variable a keyword statement
+    // names first.
+    mutable eval::LookupSite target;
     mutable parse::SharedLines targetPath;  // the names of an assignment's "(a b)" target
 };
 

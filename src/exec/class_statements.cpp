@@ -26,7 +26,7 @@ void runClass(Frame& f, const Statement& s) {
 
 void runDelete(Frame& f, const Statement& s) {
     requireOperands(s, 1);
-    values::ValueRef named = requireVariable(f, s.operand(0));
+    values::ValueRef named = requireVariable(f, s);
     values::reset(*named);
 }
 

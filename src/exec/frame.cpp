@@ -25,8 +25,10 @@ const values::ValueRef* findVariable(const Frame& f, std::string_view name) {
     return f.local.findRef(name);
 }
 
-values::ValueRef requireVariable(Frame& f, std::string_view name) {
-    const values::ValueRef* slot = findVariable(f, name);
+values::ValueRef requireVariable(Frame& f, const Statement& s) {
+    const std::string& name = s.operand(0);
+    const values::ValueRef* slot =
+        s.planned ? f.view().findRef(name, s.planned->target) : findVariable(f, name);
     if (!slot || !*slot) throw values::ZorvError("no variable named '" + std::string(name) + "'");
     return *slot;
 }

@@ -77,8 +77,9 @@ inline void requireOperands(const Statement& s, std::size_t n) {
 // bindings; nullptr when neither does. The entry's reference may be empty.
 const values::ValueRef* findVariable(const Frame& f, std::string_view name);
 
-// The Value bound to the name; throws "no variable named 'NAME'" when it is bound nowhere.
-values::ValueRef requireVariable(Frame& f, std::string_view name);
+// The Value bound to the name that is the statement's first operand; throws "no variable
+// named 'NAME'" when it is bound nowhere.
+values::ValueRef requireVariable(Frame& f, const Statement& s);
 
 // Binds in the outer bindings when they already hold the name, else in the local bindings.
 void bindName(Frame& f, std::string_view name, values::ValueRef ref);

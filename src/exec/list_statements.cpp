@@ -26,15 +26,16 @@ void runList(Frame& f, const Statement& s) {
 
 void runAdd(Frame& f, const Statement& s) {
     requireOperands(s, 2);
-    values::ValueRef named = requireVariable(f, s.operand(0));
+    values::ValueRef named = requireVariable(f, s);
     values::ValueRef element = values::makeRef(evaluate(f, s, 1));
     named->mutableElements().push_back(std::move(element));
-    values::noteWritten(named);
+    // A "list" is as normal with one element more as it was before.
+    if (named->kind() != values::kinds::List) values::noteWritten(named);
 }
 
 void runIndex(Frame& f, const Statement& s) {
     requireOperands(s, 3);
-    values::ValueRef named = requireVariable(f, s.operand(0));
+    values::ValueRef named = requireVariable(f, s);
     std::int64_t position = values::toInteger(evaluate(f, s, 1));
     if (named->kind() == values::kinds::List) {
         values::ValueRef element =
@@ -48,7 +49,7 @@ void runIndex(Frame& f, const Statement& s) {
 
 void runWhere(Frame& f, const Statement& s) {
     requireOperands(s, 3);
-    values::ValueRef named = requireVariable(f, s.operand(0));
+    values::ValueRef named = requireVariable(f, s);
     values::Value wanted = evaluate(f, s, 1);
     static const values::Value unspecified;
     std::int64_t found = -1;
@@ -65,7 +66,7 @@ void runWhere(Frame& f, const Statement& s) {
 
 void runRemove(Frame& f, const Statement& s) {
     requireOperands(s, 2);
-    values::ValueRef named = requireVariable(f, s.operand(0));
+    values::ValueRef named = requireVariable(f, s);
     std::int64_t position = values::toInteger(evaluate(f, s, 1));
     std::size_t at = checkedPosition(position, named->elements().size());
     auto& items = named->mutableElements().mutate();

@@ -98,7 +98,7 @@ class ActiveFrame {
     ~ActiveFrame() noexcept(false) {
         runningFrame = caller_;
         values::setWrittenValues(callerWritten_);
-        if (!callerWritten_) return;
+        if (!callerWritten_ || frame_.written.empty()) return;
         try {
             callerWritten_->insert(callerWritten_->end(), frame_.written.begin(),
                                    frame_.written.end());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "values/value.h"
@@ -48,8 +49,11 @@ const ValueRef* findBuiltin(std::string_view name) {
 constexpr std::size_t kScannedEntries = 4;
 
 bool sameName(const std::string& key, std::string_view name) {
-    if (key.size() != name.size()) return false;
-    for (std::size_t i = 0; i < name.size(); ++i)
+    const std::size_t n = name.size();
+    if (key.size() != n) return false;
+    // Short names are compared here, longer ones by the library, which is faster on them.
+    if (n > 6) return std::memcmp(key.data(), name.data(), n) == 0;
+    for (std::size_t i = 0; i < n; ++i)
         if (key[i] != name[i]) return false;
     return true;
 }
