@@ -121,12 +121,14 @@ const Value* memberInPlace(const CallParts& parts, const ScopeView& scope) {
     return member ? member : &unspecifiedValue();
 }
 
-std::string argumentName(const Value& callee, std::size_t i) {
+// The name argument i is bound to; `formed` keeps a name made for it.
+std::string_view argumentName(const Value& callee, std::size_t i, std::string& formed) {
     if (i < callee.argNames().size()) return callee.argNames()[i];
-    static const std::string kFirstNames[] = {"arg0", "arg1", "arg2", "arg3",
-                                              "arg4", "arg5", "arg6", "arg7"};
+    static constexpr std::string_view kFirstNames[] = {"arg0", "arg1", "arg2", "arg3",
+                                                       "arg4", "arg5", "arg6", "arg7"};
     if (i < std::size(kFirstNames)) return kFirstNames[i];
-    return "arg" + std::to_string(i);
+    formed = "arg" + std::to_string(i);
+    return formed;
 }
 
 Scope buildCalleeScope(const CallParts& parts, const Value& callee, const ScopeView& scope) {
@@ -152,7 +154,9 @@ Scope buildCalleeScope(const CallParts& parts, const Value& callee, const ScopeV
         const parse::TokenLine& tokens = parts.argumentLines->front();
         for (std::size_t i = 0; i < tokens.size(); ++i) {
             Value argument = evaluateChainKept(tokens[i], parts.argumentChains[i], scope, true);
-            calleeScope.bind(argumentName(callee, i), values::makeRef(std::move(argument)));
+            std::string formed;
+            calleeScope.bind(argumentName(callee, i, formed),
+                             values::makeRef(std::move(argument)));
         }
     }
     if (callee.hasSelf()) calleeScope.bind("self", callee.self().get());

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "values/value.h"
@@ -45,32 +44,14 @@ const ValueRef* findBuiltin(std::string_view name) {
     return nullptr;
 }
 
-// Few entries are compared one by one: a tree search compares the name twice in full.
-constexpr std::size_t kScannedEntries = 4;
-
-bool sameName(const std::string& key, std::string_view name) {
-    const std::size_t n = name.size();
-    if (key.size() != n) return false;
-    // Short names are compared here, longer ones by the library, which is faster on them.
-    if (n > 6) return std::memcmp(key.data(), name.data(), n) == 0;
-    for (std::size_t i = 0; i < n; ++i)
-        if (key[i] != name[i]) return false;
-    return true;
-}
-
 }  // namespace
 
-const ValueRef* NameMap::findEntry(std::string_view name) const {
-    if (size() <= kScannedEntries) {
-        for (const value_type& entry : *this)
-            if (sameName(entry.first, name)) return &entry.second;
-        return nullptr;
-    }
+const ValueRef* NameMap::findInTree(std::string_view name) const {
     // Short names lie inside their std::string, and the tokens of a statement lie 32 bytes
     // apart: the bits above the fifth tell them apart.
     const auto address = reinterpret_cast<std::uintptr_t>(name.data());
     Recent& recent = recent_[((address >> 3) ^ (address >> 6) ^ (address >> 9)) % std::size(recent_)];
-    if (recent.name == name.data() && recent.entry && sameName(recent.entry->first, name))
+    if (recent.name == name.data() && recent.entry && detail::sameName(recent.entry->first, name))
         return &recent.entry->second;
     if ((shapes_ & shapeBit(name)) == 0) return nullptr;
     auto it = find(name);
@@ -119,10 +100,8 @@ Scope::Map& Scope::mutableMap() {
 
 ValueRef* Scope::ownSlot(std::string_view name) {
     if (!map_) return nullptr;
-    const ValueRef* entry = map_->findEntry(name);
-    if (!entry) return nullptr;
-    // The map's entries are not const; this scope alone holds the map.
-    if (map_.use_count() == 1) return const_cast<ValueRef*>(entry);
+    // Whether the name is found or not, the caller changes the map: it is made this scope's
+    // alone first. The map's entries are not const.
     return const_cast<ValueRef*>(mutableMap().findEntry(name));
 }
 

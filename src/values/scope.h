@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,6 +32,19 @@ struct NameOrder {
         return a.size() < b.size();
     }
 };
+
+namespace detail {
+// Whether the entry's name is the name.
+inline bool sameName(const std::string& key, std::string_view name) {
+    const std::size_t n = name.size();
+    if (key.size() != n) return false;
+    // Short names are compared here, longer ones by the library, which is faster on them.
+    if (n > 6) return std::memcmp(key.data(), name.data(), n) == 0;
+    for (std::size_t i = 0; i < n; ++i)
+        if (key[i] != name[i]) return false;
+    return true;
+}
+}  // namespace detail
 
 // The entries of one layer of a scope. It remembers its last few lookups by where the looked-up
 // name lies in memory (the same token text asks again and again); a remembered entry answers
@@ -65,7 +79,14 @@ class NameMap : public std::map<std::string, ValueRef, NameOrder,
     }
 
     // The entry's reference (possibly empty); nullptr when the name has no entry.
-    const ValueRef* findEntry(std::string_view name) const;
+    const ValueRef* findEntry(std::string_view name) const {
+        // Few entries are compared one by one: a search of the tree compares the name twice
+        // in full.
+        if (size() > kScannedEntries) return findInTree(name);
+        for (const value_type& entry : *this)
+            if (detail::sameName(entry.first, name)) return &entry.second;
+        return nullptr;
+    }
     iterator erase(iterator it) {
         stamp_ = newStamp();
         forgetLookups();
@@ -73,6 +94,8 @@ class NameMap : public std::map<std::string, ValueRef, NameOrder,
     }
 
   private:
+    static constexpr std::size_t kScannedEntries = 4;
+    const ValueRef* findInTree(std::string_view name) const;
     static std::uint64_t shapeBit(std::string_view name) {
         if (name.empty()) return 1;
         const auto first = static_cast<unsigned char>(name.front());

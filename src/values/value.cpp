@@ -71,20 +71,10 @@ ElementList::Items& ElementList::mutate() {
     return *items_;
 }
 
-namespace {
-WrittenValues* activeWritten = nullptr;
-}  // namespace
-
 ValueRef makeRef(Value v) {
     ValueRef ref = values::makeShared<Value>(std::move(v));
     noteWritten(ref);
     return ref;
-}
-
-WrittenValues* setWrittenValues(WrittenValues* list) { return std::exchange(activeWritten, list); }
-
-void noteWritten(const ValueRef& v) {
-    if (activeWritten && v && !isNormal(*v)) activeWritten->push_back(v);
 }
 
 Value makeString(std::string text) {
@@ -148,14 +138,9 @@ void Value::setFloatValue(long double f) {
     if (record() || !isPositiveZero(f)) mutableExtras().floatValue = f;
 }
 
-bool isNormal(const Value& v) {
+bool recordIsNormal(const Value& v) {
     const Kind k = v.kind();
-    if ((k != kinds::String && k != kinds::Func && !v.text.empty()) ||
-        (k != kinds::Integer && v.intValue != 0))
-        return false;
-    const ValueExtras* record = v.record();
-    if (!record) return true;
-    const ValueExtras& e = *record;
+    const ValueExtras& e = *v.record();
     // normalize turns a -0 float payload into +0, so only +0 is left as it is.
     return (k == kinds::Bytes || e.bytes.empty()) &&
            (k == kinds::Float || isPositiveZero(e.floatValue)) &&

@@ -252,6 +252,7 @@ struct Value {
 private:
     friend void normalize(Value& v);
     friend bool isNormal(const Value& v);
+    friend bool recordIsNormal(const Value& v);
     friend void reset(Value& v);
     friend bool isPlainInteger(const Value& v);
     friend bool isPlainString(const Value& v);
@@ -342,8 +343,17 @@ inline bool isPlainString(const Value& v) {
     return v.kind() == kinds::String && v.intValue == 0 && (!v.record() || allDefault(*v.record()));
 }
 
+// True when normalize would change nothing to the record's fields.
+bool recordIsNormal(const Value& v);
+
 // True when normalize would change nothing.
-bool isNormal(const Value& v);
+inline bool isNormal(const Value& v) {
+    const Kind k = v.kind();
+    if ((k != kinds::String && k != kinds::Func && !v.text.empty()) ||
+        (k != kinds::Integer && v.intValue != 0))
+        return false;
+    return !v.record() || recordIsNormal(v);
+}
 
 // Empties every field and sets the kind to "" (cacheOwner is kept).
 void reset(Value& v);
@@ -353,10 +363,18 @@ void reset(Value& v);
 // block's variables only when one may need it.
 using WrittenValues = std::vector<values::Weak<Value>>;
 
+namespace detail {
+inline WrittenValues* activeWritten = nullptr;
+}  // namespace detail
+
 // Makes `list` the place noteWritten records into (nullptr: nowhere); returns the previous one.
-WrittenValues* setWrittenValues(WrittenValues* list);
+inline WrittenValues* setWrittenValues(WrittenValues* list) {
+    return std::exchange(detail::activeWritten, list);
+}
 
 // Records v in the active list when it is not normal.
-void noteWritten(const ValueRef& v);
+inline void noteWritten(const ValueRef& v) {
+    if (detail::activeWritten && v && !isNormal(*v)) detail::activeWritten->push_back(v);
+}
 
 }  // namespace values
