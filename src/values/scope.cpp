@@ -49,11 +49,12 @@ const ValueRef* findBuiltin(std::string_view name) {
 const ValueRef* NameMap::findInTree(std::string_view name) const {
     // Short names lie inside their std::string, and the tokens of a statement lie 32 bytes
     // apart: the bits above the fifth tell them apart.
+    if (!recentKept_) forgetLookups();
     const auto address = reinterpret_cast<std::uintptr_t>(name.data());
     Recent& recent = recent_[((address >> 3) ^ (address >> 6) ^ (address >> 9)) % std::size(recent_)];
     if (recent.name == name.data() && recent.entry && detail::sameName(recent.entry->first, name))
         return &recent.entry->second;
-    if ((shapes_ & shapeBit(name)) == 0) return nullptr;
+    if ((shapes_ & detail::shapeBit(name)) == 0) return nullptr;
     auto it = find(name);
     if (it == end()) return nullptr;
     recent.name = name.data();

@@ -44,6 +44,14 @@ inline bool sameName(const std::string& key, std::string_view name) {
         if (key[i] != name[i]) return false;
     return true;
 }
+
+// One of 64 bits by the shape of a name (its length, first and last byte).
+inline std::uint64_t shapeBit(std::string_view name) {
+    if (name.empty()) return 1;
+    const auto first = static_cast<unsigned char>(name.front());
+    const auto last = static_cast<unsigned char>(name.back());
+    return std::uint64_t{1} << ((name.size() * 7 + first * 3 + last) & 63);
+}
 }  // namespace detail
 
 // The entries of one layer of a scope. It remembers its last few lookups by where the looked-up
@@ -59,7 +67,7 @@ class NameMap : public std::map<std::string, ValueRef, NameOrder,
   public:
     using Base = std::map<std::string, ValueRef, NameOrder,
                           PoolAllocator<std::pair<const std::string, ValueRef>>>;
-    NameMap() = default;
+    NameMap() {}
     NameMap(const NameMap& other) : Base(other), shapes_(other.shapes_) {}
     NameMap& operator=(const NameMap&) = delete;
 
@@ -68,13 +76,13 @@ class NameMap : public std::map<std::string, ValueRef, NameOrder,
     // Adds the entry unless the name has one; the name's text is made in the entry itself.
     std::pair<iterator, bool> emplace(std::string_view name, ValueRef ref) {
         stamp_ = newStamp();
-        shapes_ |= shapeBit(name);
+        shapes_ |= detail::shapeBit(name);
         return Base::emplace(std::piecewise_construct, std::forward_as_tuple(name),
                              std::forward_as_tuple(std::move(ref)));
     }
     mapped_type& operator[](const std::string& name) {
         stamp_ = newStamp();
-        shapes_ |= shapeBit(name);
+        shapes_ |= detail::shapeBit(name);
         return Base::operator[](name);
     }
 
@@ -89,31 +97,28 @@ class NameMap : public std::map<std::string, ValueRef, NameOrder,
     }
     iterator erase(iterator it) {
         stamp_ = newStamp();
-        forgetLookups();
+        if (recentKept_) forgetLookups();
         return Base::erase(it);
     }
 
   private:
     static constexpr std::size_t kScannedEntries = 4;
     const ValueRef* findInTree(std::string_view name) const;
-    static std::uint64_t shapeBit(std::string_view name) {
-        if (name.empty()) return 1;
-        const auto first = static_cast<unsigned char>(name.front());
-        const auto last = static_cast<unsigned char>(name.back());
-        return std::uint64_t{1} << ((name.size() * 7 + first * 3 + last) & 63);
-    }
     static std::uint64_t newStamp() {
         static std::uint64_t last = 0;
         return ++last;
     }
     void forgetLookups() const {
-        for (Recent& r : recent_) r = Recent();
+        for (Recent& r : recent_) r = Recent{nullptr, nullptr};
+        recentKept_ = true;
     }
     struct Recent {
-        const char* name = nullptr;
-        const value_type* entry = nullptr;
+        const char* name;
+        const value_type* entry;
     };
+    // Filled only once the map is searched as a tree (small maps never read it).
     mutable Recent recent_[8];
+    mutable bool recentKept_ = false;
     std::uint64_t stamp_ = newStamp();
     // The shape bits of every name ever added (an erased name's bit may stay).
     std::uint64_t shapes_ = 0;
