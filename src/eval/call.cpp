@@ -111,7 +111,7 @@ values::Shared<const CallParts> cachedCallParts(std::string_view text) {
 const Value* memberInPlace(const CallParts& parts, const ScopeView& scope) {
     if (!parts.argumentsRunNoCode || !parts.calleeChain) return nullptr;
     const std::vector<ChainToken>& tokens = parts.calleeChain->tokens;
-    if (tokens.size() != 3 || !tokens[0].plainName || tokens[0].isNot ||
+    if (tokens.size() != 3 || !tokens[0].plainName || tokens[0].isNot || tokens[0].isOperator ||
         tokens[1].op != Operator::Attribute || !tokens[2].hasLiteral ||
         tokens[2].literal.kind() != values::kinds::String)
         return nullptr;

@@ -145,7 +145,8 @@ bool evaluateCondition(std::string_view text, values::Shared<const CompiledChain
     if (chain) {
         // Two integers named or written out, compared: the truth without a Value made for it.
         const std::vector<ChainToken>& queue = chain->tokens;
-        if (queue.size() == 3 && !queue[0].isNot && (queue[0].plainName || queue[0].hasLiteral) &&
+        if (queue.size() == 3 && !queue[0].isNot && !queue[0].isOperator &&
+            (queue[0].plainName || queue[0].hasLiteral) &&
             (queue[2].plainName || queue[2].hasLiteral)) {
             values::ValueRoom unused;
             const Value& left = operand(queue[0], scope, true, false, unused);

@@ -29,12 +29,13 @@ void runEach(Frame& f, const Statement& s) {
     } else {
         items = collection.elements();
     }
+    RepeatedBlock rounds(scope, bodyPlace(f), RepeatedBlock::Roles::Outer);
     values::Shared<const BlockPlan> body;  // planned at the first run
     for (const values::ValueRef& item : items) {
-        scope.bind("element", item);
+        rounds.bind("element", item);
         values::noteWritten(item);
         if (!body) body = bodyPlan(s, 1);
-        passEnded(f, runPlan(*body, &scope, nullptr, bodyPlace(f)));
+        passEnded(f, rounds.run(*body));
         if (f.isEnded()) return;
     }
 }

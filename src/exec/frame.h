@@ -35,21 +35,32 @@ struct Frame {
 struct PlannedStatement;
 struct BlockPlan;
 
-// Runs one block again and again with one Scope in both roles, outer and local (a loop's body):
-// each run is runPlan(plan, &scope, &scope, place), but while the runs bind no name the frame
+// Runs one block again and again with one Scope: each run is runPlan(plan, &scope, &scope,
+// place) in the roles Both (a loop's body), runPlan(plan, &scope, nullptr, place) in the roles
+// Outer (an `each` body: fresh local bindings each run). While the runs bind no name the frame
 // is kept from one run to the next instead of being built again.
 class RepeatedBlock {
   public:
-    RepeatedBlock(values::Scope& scope, Place place);
+    enum class Roles { Both, Outer };
+
+    RepeatedBlock(values::Scope& scope, Place place, Roles roles = Roles::Both);
     ~RepeatedBlock();
     RepeatedBlock(const RepeatedBlock&) = delete;
     RepeatedBlock& operator=(const RepeatedBlock&) = delete;
 
+    // Binds the name in the scope before the next run.
+    void bind(std::string_view name, values::ValueRef ref);
     BlockResult run(const BlockPlan& plan);
 
   private:
+    // Gives the scope back as the last run left it (release: when the frame keeps it); the
+    // next run builds its frame again.
+    void release();
+    void giveBack();
+
     values::Scope& scope_;
     Frame frame_;
+    Roles roles_;
     bool kept_ = false;  // frame_ holds the scope as the next run starts with it
     values::LayersKey outerKey_;
     values::LayersKey localKey_;

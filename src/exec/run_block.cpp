@@ -175,25 +175,54 @@ BlockResult runPlan(const BlockPlan& plan, values::Scope* outerScope, values::Sc
     return result;
 }
 
-RepeatedBlock::RepeatedBlock(values::Scope& scope, Place place) : scope_(scope) {
+RepeatedBlock::RepeatedBlock(values::Scope& scope, Place place, Roles roles)
+    : scope_(scope), roles_(roles) {
     frame_.place = place;
 }
 
 RepeatedBlock::~RepeatedBlock() {
-    if (kept_) scope_ = std::move(frame_.local);
+    release();
+}
+
+void RepeatedBlock::release() {
+    if (kept_) giveBack();
+}
+
+void RepeatedBlock::giveBack() {
+    // The scope is what a block's bindings of its role are at its exit.
+    scope_ = std::move(roles_ == Roles::Both ? frame_.local : frame_.outer);
+    frame_.outer.clear();
+    frame_.local.clear();
+    kept_ = false;
+}
+
+void RepeatedBlock::bind(std::string_view name, values::ValueRef ref) {
+    // The kept frame's outer bindings are the scope itself only in the roles Outer.
+    if (!kept_ || roles_ != Roles::Outer) {
+        release();
+        scope_.bind(name, std::move(ref));
+        return;
+    }
+    frame_.outer.bind(name, std::move(ref));
 }
 
 BlockResult RepeatedBlock::run(const BlockPlan& plan) {
     values::checkStack();
     if (!kept_) {
-        frame_.outer = scope_;
-        frame_.outer.overlayBuiltins();
-        frame_.local = std::move(scope_);
+        if (roles_ == Roles::Both) {
+            frame_.outer = scope_;
+            frame_.outer.overlayBuiltins();
+            frame_.local = std::move(scope_);
+            // Only while both roles share their layers does every change of a binding show
+            // in a layer's stamp (a shared layer is copied before it is changed).
+            kept_ = frame_.outer.sharesLayersWith(frame_.local);
+        } else {
+            frame_.outer = std::move(scope_);
+            frame_.outer.overlayBuiltins();
+            kept_ = true;
+        }
         outerKey_ = frame_.outer.layersKey();
         localKey_ = frame_.local.layersKey();
-        // Only while both roles share their layers does every change of a binding show in
-        // a layer's stamp (a shared layer is copied before it is changed).
-        kept_ = frame_.outer.sharesLayersWith(frame_.local);
     }
     {
         ActiveFrame active(frame_);
@@ -203,13 +232,9 @@ BlockResult RepeatedBlock::run(const BlockPlan& plan) {
     BlockResult result{std::move(frame_.returnValue), frame_.ended};
     frame_.returnValue.reset();
     frame_.ended = false;
-    if (kept_ && frame_.outer.layersKey() == outerKey_ && frame_.local.layersKey() == localKey_)
-        return result;
-    // The run bound a name: the scope is what a block's local bindings are at its exit.
-    scope_ = std::move(frame_.local);
-    frame_.outer.clear();
-    frame_.local.clear();
-    kept_ = false;
+    // A run that bound a name leaves the frame to be built again.
+    if (!kept_ || frame_.outer.layersKey() != outerKey_ || frame_.local.layersKey() != localKey_)
+        giveBack();
     return result;
 }
 
