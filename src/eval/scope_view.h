@@ -43,7 +43,8 @@ struct ScopeView {
 
     // The merged Scope itself, for those that keep it (a called function, a block operand).
     values::Scope materialize() const {
-        return secondary ? values::mergeScopes(*primary, *secondary) : *primary;
+        if (!secondary || primary->sameAs(*secondary) || secondary->empty()) return *primary;
+        return values::mergeScopes(*primary, *secondary);
     }
 };
 

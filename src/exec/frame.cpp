@@ -68,7 +68,7 @@ values::Shared<const BlockPlan> bodyPlan(const Statement& s, std::size_t i) {
 }
 
 values::Scope bodyScope(const Frame& f) {
-    return values::mergeScopes(f.local, f.outer);
+    return f.local.empty() ? f.outer : values::mergeScopes(f.local, f.outer);
 }
 
 Place bodyPlace(const Frame& f) {
