@@ -28,9 +28,11 @@ struct BuiltinIndex {
     std::uint8_t count[kShapeLengths][256] = {};
 };
 
+// Made empty before any code runs (no guard on every lookup), filled by sealBuiltinTable.
+BuiltinIndex builtinIndexStorage;
+
 BuiltinIndex& builtinIndex() {
-    static BuiltinIndex index;
-    return index;
+    return builtinIndexStorage;
 }
 
 const ValueRef* findBuiltin(std::string_view name) {
@@ -39,8 +41,11 @@ const ValueRef* findBuiltin(std::string_view name) {
     const auto firstByte = static_cast<unsigned char>(name[0]);
     const std::size_t begin = index.first[name.size()][firstByte];
     const std::size_t end = begin + index.count[name.size()][firstByte];
-    for (std::size_t i = begin; i < end; ++i)
-        if (index.entries[i].name == name) return index.entries[i].ref;
+    for (std::size_t i = begin; i < end; ++i) {
+        // The names of one shape share their length and first byte: the last tells most apart.
+        const std::string_view candidate = index.entries[i].name;
+        if (candidate.back() == name.back() && candidate == name) return index.entries[i].ref;
+    }
     return nullptr;
 }
 
