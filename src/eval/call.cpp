@@ -121,14 +121,18 @@ const Value* memberInPlace(const CallParts& parts, const ScopeView& scope) {
     return member ? member : &unspecifiedValue();
 }
 
+[[gnu::noinline]] std::string_view formedArgumentName(std::size_t i, std::string& formed) {
+    formed = "arg" + std::to_string(i);
+    return formed;
+}
+
 // The name argument i is bound to; `formed` keeps a name made for it.
-std::string_view argumentName(const Value& callee, std::size_t i, std::string& formed) {
+inline std::string_view argumentName(const Value& callee, std::size_t i, std::string& formed) {
     if (i < callee.argNames().size()) return callee.argNames()[i];
     static constexpr std::string_view kFirstNames[] = {"arg0", "arg1", "arg2", "arg3",
                                                        "arg4", "arg5", "arg6", "arg7"};
     if (i < std::size(kFirstNames)) return kFirstNames[i];
-    formed = "arg" + std::to_string(i);
-    return formed;
+    return formedArgumentName(i, formed);
 }
 
 Scope buildCalleeScope(const CallParts& parts, const Value& callee, const ScopeView& scope) {
