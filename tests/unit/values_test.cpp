@@ -106,9 +106,8 @@ TEST(KindDeathTest, NamesPastTheTableAreAnErrorAndTheKnownOnesStayUsable) {
                 "kinds made; too many kind names.*; intact");
 }
 
-TEST(Value, StartsUnspecifiedAndEmpty) {
-    Value v;
-    EXPECT_EQ(v.kind(), "unspecified");
+// Every field but the kind and the split cache record at its default.
+void expectEveryPayloadEmpty(const Value& v) {
     EXPECT_FALSE(v.hasSelf());
     EXPECT_EQ(v.self().get(), nullptr);
     EXPECT_TRUE(v.bytes().empty());
@@ -119,6 +118,12 @@ TEST(Value, StartsUnspecifiedAndEmpty) {
     EXPECT_TRUE(v.elements().empty());
     EXPECT_TRUE(v.attributes().empty());
     EXPECT_EQ(v.native(), nullptr);
+}
+
+TEST(Value, StartsUnspecifiedAndEmpty) {
+    Value v;
+    EXPECT_EQ(v.kind(), "unspecified");
+    expectEveryPayloadEmpty(v);
     EXPECT_FALSE(values::isNumber(v));
     EXPECT_EQ(values::toText(v), "");
     EXPECT_TRUE(values::isNormal(v));
@@ -359,16 +364,7 @@ TEST(Value, ResetEmptiesEverythingButKeepsTheCacheRecord) {
         auto record = v.cacheOwner();
         values::reset(v);
         EXPECT_EQ(v.kind(), "");
-        EXPECT_FALSE(v.hasSelf());
-        EXPECT_EQ(v.self().get(), nullptr);
-        EXPECT_TRUE(v.bytes().empty());
-        EXPECT_TRUE(v.text.empty());
-        EXPECT_TRUE(v.argNames().empty());
-        EXPECT_EQ(v.intValue, 0);
-        EXPECT_EQ(v.floatValue(), 0.0L);
-        EXPECT_TRUE(v.elements().empty());
-        EXPECT_TRUE(v.attributes().empty());
-        EXPECT_EQ(v.native(), nullptr);
+        expectEveryPayloadEmpty(v);
         EXPECT_EQ(v.cacheOwner(), record);
         EXPECT_TRUE(v.cacheOwner()->cacheText.empty());
         EXPECT_EQ(v.cacheOwner()->cacheLines, nullptr);
