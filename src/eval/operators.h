@@ -1,4 +1,5 @@
-// applyOperator: the fourteen binary operators on two evaluated Values, and OperatorSet.
+// applyOperator: the fourteen binary operators on two evaluated Values, told apart as an
+// Operator code once where a token is compiled; the in-place forms of compound assignments.
 #pragma once
 
 #include <cstdint>

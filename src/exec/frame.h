@@ -78,8 +78,10 @@ struct Statement {
     std::string text() const;
 };
 
-// Throws "incomplete statement: TEXT" unless the statement has at least n operands.
+// Throws "incomplete statement: TEXT".
 [[noreturn]] void incompleteStatement(const Statement& s);
+
+// Throws "incomplete statement: TEXT" unless the statement has at least n operands.
 inline void requireOperands(const Statement& s, std::size_t n) {
     if (s.count() < n) incompleteStatement(s);
 }

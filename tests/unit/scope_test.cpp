@@ -376,13 +376,14 @@ TEST_F(BuiltinLayer, LayeredScopeIsACopyOfTheScopeBeneath) {
               (Listing{{"a", a.get()}, {"b", b.get()}, {"c", mine.get()}, {"print", b.get()}}));
 }
 
-// A name map remembers lookups by where the name lies; the same place holding another name, or
-// an erased entry, must never be answered from memory.
+// A name map of more than a few names remembers lookups by where the name lies; the same place
+// holding another name, or an erased entry, must never be answered from memory.
 TEST(NameMap, RemembersLookupsOnlyForTheSameName) {
     values::NameMap map;
     ValueRef alpha = integer(1), beta = integer(2);
     map.emplace("alpha", alpha);
     map.emplace("beta", beta);
+    for (const char* other : {"gamma", "delta", "epsilon", "zeta"}) map.emplace(other, integer(3));
     std::string probe = "alpha";
     ASSERT_NE(map.findEntry(probe), nullptr);
     EXPECT_EQ(*map.findEntry(probe), alpha);
