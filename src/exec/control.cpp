@@ -6,12 +6,41 @@
 #include "parse/split.h"
 
 namespace exec {
+namespace {
+
+// The Value a body that is only "end NAME" or "end LITERAL" gives in the scope, read without a
+// frame: such a body can neither fail nor bind. nullptr for any other body (or one whose
+// operand has not been compiled yet, at its first run).
+const values::Value* endValueOnly(const BlockPlan& body, const values::Scope& scope) {
+    if (body.statements.size() != 1) return nullptr;
+    const PlannedStatement& only = body.statements[0];
+    if (only.keyword != runEnd || only.tokens.size() != 2) return nullptr;
+    const values::Shared<const eval::CompiledChain>& chain = only.chains[1];
+    if (!chain || chain->tokens.size() != 1) return nullptr;
+    const eval::ChainToken& token = chain->tokens[0];
+    if (token.hasLiteral) return &token.literal;
+    if (!token.plainName || token.isNot || token.isOperator) return nullptr;
+    const values::ValueRef* ref = eval::ScopeView{&scope}.findRef(*token.text, token.site);
+    return ref && *ref ? ref->get() : &eval::unspecifiedValue();
+}
+
+}  // namespace
 
 void runCompare(Frame& f, const Statement& s) {
     requireOperands(s, 2);
     if (!condition(f, s, 0)) return;
     values::Scope scope = bodyScope(f);
     const values::Shared<const BlockPlan> body = bodyPlan(s, 1);
+    // The body's frame would normalize first when Values wait for it; else "end NAME" only
+    // reads the name, with the built-ins over the scope as they are in that frame.
+    if (f.written.empty()) {
+        scope.overlayBuiltins();
+        if (const values::Value* given = endValueOnly(*body, scope)) {
+            f.returnValue = values::Value(*given);
+            f.ended = true;
+            return;
+        }
+    }
     passEnded(f, runPlan(*body, &scope, nullptr, bodyPlace(f)));
 }
 
