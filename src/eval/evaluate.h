@@ -36,21 +36,26 @@ const values::Value& evaluateChainMade(std::string_view text,
                                        const ScopeView& scope, bool runBlocks,
                                        values::ValueRoom& storage);
 
+// The Value of a chain of one variable or literal, read where it lies (a literal lives in
+// `chain`); nullptr for any other chain, whose evaluation may make a Value or run code.
+inline const values::Value* readSingleInPlace(const CompiledChain& chain, const ScopeView& scope) {
+    if (chain.tokens.size() != 1) return nullptr;
+    const ChainToken& single = chain.tokens[0];
+    if (single.hasLiteral) return &single.literal;
+    if (!single.plainName || single.isNot || single.isOperator) return nullptr;
+    const values::ValueRef* ref = scope.findRef(*single.text, single.site);
+    return ref && *ref ? ref->get() : &unspecifiedValue();
+}
+
 // The chain's value like evaluateChainKept, but a chain of one variable or literal gives that
-// Value itself, not a copy (a literal lives in `chain`); any other chain's Value is made in
-// `storage`. The reference is good until code runs, the variable is written or `chain` changes.
+// Value itself, not a copy (readSingleInPlace); any other chain's Value is made in `storage`.
+// The reference is good until code runs, the variable is written or `chain` changes.
 inline const values::Value& evaluateChainInPlace(std::string_view text,
                                                  values::Shared<const CompiledChain>& chain,
                                                  const ScopeView& scope, bool runBlocks,
                                                  values::ValueRoom& storage) {
-    if (chain && chain->tokens.size() == 1) {
-        const ChainToken& single = chain->tokens[0];
-        if (single.hasLiteral) return single.literal;
-        if (single.plainName && !single.isNot && !single.isOperator) {
-            const values::ValueRef* ref = scope.findRef(*single.text, single.site);
-            return ref && *ref ? **ref : unspecifiedValue();
-        }
-    }
+    if (chain)
+        if (const values::Value* single = readSingleInPlace(*chain, scope)) return *single;
     return evaluateChainMade(text, chain, scope, runBlocks, storage);
 }
 

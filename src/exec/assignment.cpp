@@ -13,8 +13,6 @@ namespace {
     throw values::ZorvError("no attribute '" + std::string(name) + "'");
 }
 
-// The Value a plain name assigns to; a name bound nowhere gets a new local "unspecified".
-// `site` remembers the lookup, when there is one to remember it in.
 // A new "unspecified" for a name with no Value: bound where it has an entry, else locally.
 [[gnu::noinline]] const values::ValueRef& newTarget(Frame& f, std::string_view name,
                                                     const values::ValueRef* bound) {
@@ -25,7 +23,9 @@ namespace {
     return *slot;
 }
 
-// The entry is good until the scopes change.
+// The entry of the Value a plain name assigns to, good until the scopes change; a name bound
+// nowhere gets a new local "unspecified". `site` remembers the lookup, when there is one to
+// remember it in.
 inline const values::ValueRef& plainTarget(Frame& f, std::string_view name,
                                            eval::LookupSite* site = nullptr) {
     const values::ValueRef* bound = site ? f.view().findRef(name, *site) : findVariable(f, name);

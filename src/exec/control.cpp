@@ -16,12 +16,7 @@ const values::Value* endValueOnly(const BlockPlan& body, const values::Scope& sc
     const PlannedStatement& only = body.statements[0];
     if (only.keyword != runEnd || only.tokens.size() != 2) return nullptr;
     const values::Shared<const eval::CompiledChain>& chain = only.chains[1];
-    if (!chain || chain->tokens.size() != 1) return nullptr;
-    const eval::ChainToken& token = chain->tokens[0];
-    if (token.hasLiteral) return &token.literal;
-    if (!token.plainName || token.isNot || token.isOperator) return nullptr;
-    const values::ValueRef* ref = eval::ScopeView{&scope}.findRef(*token.text, token.site);
-    return ref && *ref ? ref->get() : &eval::unspecifiedValue();
+    return chain ? eval::readSingleInPlace(*chain, eval::ScopeView{&scope}) : nullptr;
 }
 
 }  // namespace
