@@ -143,7 +143,8 @@ Value evaluateChainKept(std::string_view text, values::Shared<const CompiledChai
 bool evaluateCondition(std::string_view text, values::Shared<const CompiledChain>& chain,
                        const ScopeView& scope) {
     if (chain) {
-        // Two integers named or written out, compared: the truth without a Value made for it.
+        // Two integers named or written out, compared or combined: the truth without a Value
+        // made for it.
         const std::vector<ChainToken>& queue = chain->tokens;
         if (queue.size() == 3 && !queue[0].isNot && !queue[0].isOperator &&
             (queue[0].plainName || queue[0].hasLiteral) &&
@@ -151,19 +152,10 @@ bool evaluateCondition(std::string_view text, values::Shared<const CompiledChain
             values::ValueRoom unused;
             const Value& left = operand(queue[0], scope, true, false, unused);
             const Value& right = operand(queue[2], scope, true, false, unused);
-            if (left.kind() == values::kinds::Integer && right.kind() == values::kinds::Integer) {
-                const std::int64_t a = left.intValue;
-                const std::int64_t b = right.intValue;
-                switch (queue[1].op) {
-                    case Operator::Less: return a < b;
-                    case Operator::LessEqual: return a <= b;
-                    case Operator::Greater: return a > b;
-                    case Operator::GreaterEqual: return a >= b;
-                    case Operator::Equal: return a == b;
-                    case Operator::NotEqual: return a != b;
-                    default: break;
-                }
-            }
+            std::int64_t truth;
+            if (left.kind() == values::kinds::Integer && right.kind() == values::kinds::Integer &&
+                integerStep(left.intValue, right.intValue, queue[1].op, truth))
+                return truth != 0;
         }
     }
     return values::toInteger(evaluateChainKept(text, chain, scope, true)) != 0;

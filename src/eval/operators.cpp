@@ -113,7 +113,7 @@ Operator operatorOf(std::string_view token) {
     }
 }
 
-Value applyOperator(const Value& left, const Value& right, Operator op) {
+Value applyAnyOperator(const Value& left, const Value& right, Operator op) {
     switch (op) {
         case Operator::None:
             return Value();

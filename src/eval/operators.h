@@ -40,17 +40,6 @@ inline Operator compoundOperator(std::string_view assignment) {
 // True when the token is one of the fourteen operator tokens.
 inline bool isOperator(std::string_view token) { return operatorOf(token) != Operator::None; }
 
-// left `op` right. A token that is no operator gives "unspecified". Throws the conversion
-// errors ("stoi", "stold") where an operand must be converted and cannot be.
-values::Value applyOperator(const values::Value& left, const values::Value& right, Operator op);
-inline values::Value applyOperator(const values::Value& left, const values::Value& right,
-                                   std::string_view op) {
-    return applyOperator(left, right, operatorOf(op));
-}
-
-// Writes `target op right` into target itself when that gives the very Value applyOperator
-// would make (a plain "integer" target and an "integer" right side with + - or *, a plain
-// "string" target and a "string" right side with +); false when it did nothing.
 // Two's-complement arithmetic: integers wrap around at the ends of their range.
 inline std::int64_t wrapAdd(std::int64_t a, std::int64_t b) {
     return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) + static_cast<std::uint64_t>(b));
@@ -62,9 +51,47 @@ inline std::int64_t wrapMul(std::int64_t a, std::int64_t b) {
     return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) * static_cast<std::uint64_t>(b));
 }
 
+// `a op b` on two integers, for the operators whose result is then an integer made from the
+// two alone (+ - * and the six comparisons, 1 for true and 0 for false); false for the others.
+inline bool integerStep(std::int64_t a, std::int64_t b, Operator op, std::int64_t& out) {
+    switch (op) {
+        case Operator::Add: out = wrapAdd(a, b); return true;
+        case Operator::Subtract: out = wrapSub(a, b); return true;
+        case Operator::Multiply: out = wrapMul(a, b); return true;
+        case Operator::Less: out = a < b; return true;
+        case Operator::LessEqual: out = a <= b; return true;
+        case Operator::Greater: out = a > b; return true;
+        case Operator::GreaterEqual: out = a >= b; return true;
+        case Operator::Equal: out = a == b; return true;
+        case Operator::NotEqual: out = a != b; return true;
+        default: return false;
+    }
+}
+
+// applyOperator for any operands (the one out of line).
+values::Value applyAnyOperator(const values::Value& left, const values::Value& right, Operator op);
+
+// left `op` right. A token that is no operator gives "unspecified". Throws the conversion
+// errors ("stoi", "stold") where an operand must be converted and cannot be.
+inline values::Value applyOperator(const values::Value& left, const values::Value& right,
+                                   Operator op) {
+    std::int64_t out;
+    if (left.kind() == values::kinds::Integer && right.kind() == values::kinds::Integer &&
+        integerStep(left.intValue, right.intValue, op, out))
+        return values::makeInteger(out);
+    return applyAnyOperator(left, right, op);
+}
+inline values::Value applyOperator(const values::Value& left, const values::Value& right,
+                                   std::string_view op) {
+    return applyOperator(left, right, operatorOf(op));
+}
+
 // Appends a "string" right side to a plain "string" target; false when it did nothing.
 bool appendInPlace(values::Value& target, const values::Value& right);
 
+// Writes `target op right` into target itself when that gives the very Value applyOperator
+// would make (a plain "integer" target and an "integer" right side with + - or *, a plain
+// "string" target and a "string" right side with +); false when it did nothing.
 inline bool applyOperatorInPlace(values::Value& target, const values::Value& right, Operator op) {
     if (right.kind() == values::kinds::Integer && values::isPlainInteger(target)) {
         switch (op) {
