@@ -10,8 +10,13 @@
 namespace eval {
 
 // One name's lookup in one view, remembered where the name is read (a token of compiled code).
+// It holds while the view's layers have the stamps it was made with; while no stamp at all
+// has been given out since it was last confirmed, it holds for the same two Scopes.
 struct LookupSite {
     bool known = false;
+    std::uint64_t confirmed = 0;  // the last stamp when it was last found to hold
+    const values::Scope* primaryScope = nullptr;
+    const values::Scope* secondaryScope = nullptr;
     values::LayersKey primary;
     values::LayersKey secondary;
     const values::ValueRef* ref = nullptr;
@@ -29,16 +34,28 @@ struct ScopeView {
 
     // findRef through the site's remembered lookup, which it renews when it no longer holds.
     const values::ValueRef* findRef(std::string_view name, LookupSite& site) const {
+        if (site.confirmed == values::detail::lastStamp && site.primaryScope == primary &&
+            site.secondaryScope == secondary)
+            return site.ref;
         const values::LayersKey p = primary->layersKey();
         const values::LayersKey s = secondary ? secondary->layersKey() : values::LayersKey();
         const std::uint64_t changed = (site.primary.map ^ p.map) |
                                       (site.primary.baseAndBuiltins ^ p.baseAndBuiltins) |
                                       (site.secondary.map ^ s.map) |
                                       (site.secondary.baseAndBuiltins ^ s.baseAndBuiltins);
-        if (site.known && changed == 0) return site.ref;
-        const values::ValueRef* ref = findRef(name);
-        site = LookupSite{true, p, s, ref};
-        return ref;
+        if (!site.known || changed != 0) findAgain(name, site, p, s);
+        site.confirmed = values::detail::lastStamp;
+        site.primaryScope = primary;
+        site.secondaryScope = secondary;
+        return site.ref;
+    }
+
+    [[gnu::noinline]] void findAgain(std::string_view name, LookupSite& site,
+                                     const values::LayersKey& p, const values::LayersKey& s) const {
+        site.ref = findRef(name);
+        site.known = true;
+        site.primary = p;
+        site.secondary = s;
     }
 
     // The merged Scope itself, for those that keep it (a called function, a block operand).

@@ -224,6 +224,7 @@ BlockResult RepeatedBlock::run(const BlockPlan& plan) {
         outerKey_ = frame_.outer.layersKey();
         localKey_ = frame_.local.layersKey();
     }
+    const std::uint64_t stampBefore = values::detail::lastStamp;
     {
         ActiveFrame active(frame_);
         runStatements(frame_, plan);
@@ -232,8 +233,10 @@ BlockResult RepeatedBlock::run(const BlockPlan& plan) {
     BlockResult result{std::move(frame_.returnValue), frame_.ended};
     frame_.returnValue.reset();
     frame_.ended = false;
-    // A run that bound a name leaves the frame to be built again.
-    if (!kept_ || frame_.outer.layersKey() != outerKey_ || frame_.local.layersKey() != localKey_)
+    // A run that bound a name leaves the frame to be built again (no stamp given out: no
+    // layer changed).
+    if (!kept_ || (values::detail::lastStamp != stampBefore &&
+                   (frame_.outer.layersKey() != outerKey_ || frame_.local.layersKey() != localKey_)))
         giveBack();
     return result;
 }

@@ -156,6 +156,7 @@ void Scope::bind(std::string_view name, ValueRef ref) {
 }
 
 void Scope::overlayBuiltins() {
+    detail::newStamp();
     if (baseBuiltinNamed_ != 0) *this = flattened();
     if (builtinNamed_ != 0) {
         Map& own = mutableMap();
@@ -184,6 +185,7 @@ bool Scope::emptyLayers() const {
 }
 
 void Scope::clear() {
+    detail::newStamp();
     map_.reset();
     base_.reset();
     baseBuiltinNamed_ = 0;

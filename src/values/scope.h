@@ -34,6 +34,13 @@ struct NameOrder {
 };
 
 namespace detail {
+// The last stamp given out. It moves on whenever a layer of names is made or changed and
+// whenever a Scope is made, assigned or destroyed: while it stands still, every scope still
+// finds every name where it found it before.
+inline std::uint64_t lastStamp = 0;
+
+inline std::uint64_t newStamp() { return ++lastStamp; }
+
 // Whether the entry's name is the name.
 inline bool sameName(const std::string& key, std::string_view name) {
     const std::size_t n = name.size();
@@ -104,10 +111,7 @@ class NameMap : public std::map<std::string, ValueRef, NameOrder,
   private:
     static constexpr std::size_t kScannedEntries = 4;
     const ValueRef* findInTree(std::string_view name) const;
-    static std::uint64_t newStamp() {
-        static std::uint64_t last = 0;
-        return ++last;
-    }
+    static std::uint64_t newStamp() { return detail::newStamp(); }
     void forgetLookups() const {
         for (Recent& r : recent_) r = Recent{nullptr, nullptr};
         recentKept_ = true;
@@ -134,6 +138,19 @@ struct LayersKey {
         return ((a.map ^ b.map) | (a.baseAndBuiltins ^ b.baseAndBuiltins)) == 0;
     }
 };
+
+namespace detail {
+// Takes a new stamp whenever the Scope it is part of is made, assigned or destroyed.
+struct ScopeChangeMark {
+    ScopeChangeMark() = default;
+    ScopeChangeMark(const ScopeChangeMark&) { newStamp(); }
+    ScopeChangeMark& operator=(const ScopeChangeMark&) {
+        newStamp();
+        return *this;
+    }
+    ~ScopeChangeMark() { newStamp(); }
+};
+}  // namespace detail
 
 class Scope {
   public:
@@ -221,6 +238,7 @@ class Scope {
     bool builtins_ = false;
     // How many entries of map_ carry the name of a built-in.
     std::size_t builtinNamed_ = 0;
+    [[no_unique_address]] detail::ScopeChangeMark mark_;
 };
 
 // A new scope: every entry of primary, plus the entries of secondary whose names primary lacks.

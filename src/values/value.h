@@ -296,7 +296,7 @@ private:
             throw;
         }
     }
-    static void dropExtras(ValueExtras* e) noexcept {
+    [[gnu::noinline]] static void dropExtras(ValueExtras* e) noexcept {
         e->~ValueExtras();
         pool::release(e, sizeof(ValueExtras));
     }

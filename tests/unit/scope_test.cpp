@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -432,4 +433,35 @@ TEST(LookupSite, IsRenewedWhenTheLayersSearchedChange) {
     EXPECT_EQ(found(), ValueRef());
     local.bind("x", third);  // a name missing before, added to the layer searched
     EXPECT_EQ(found(), third);
+}
+
+// A lookup confirmed for two Scope objects is answered at once while nothing has changed
+// since; a scope assigned, emptied by a move, or destroyed and made again where it lay must
+// be searched again.
+TEST(LookupSite, HoldsForTheSameScopesOnlyWhileNothingChanged) {
+    ValueRef first = integer(1), second = integer(2);
+    std::optional<Scope> lying;
+    lying.emplace();
+    lying->bind("x", first);
+    Scope other;
+    other.bind("x", second);
+    eval::ScopeView view{&*lying, nullptr};
+    eval::LookupSite site;
+    const std::string name = "x";
+    auto found = [&]() -> ValueRef {
+        const ValueRef* ref = view.findRef(name, site);
+        return ref ? *ref : ValueRef();
+    };
+    EXPECT_EQ(found(), first);
+    EXPECT_EQ(found(), first);
+    *lying = other;
+    EXPECT_EQ(found(), second);
+    Scope taken(std::move(*lying));
+    EXPECT_EQ(found(), ValueRef());
+    *lying = taken;
+    EXPECT_EQ(found(), second);
+    lying.reset();
+    lying.emplace();  // where the last one lay, with no entries
+    EXPECT_EQ(&*lying, view.primary);
+    EXPECT_EQ(found(), ValueRef());
 }
