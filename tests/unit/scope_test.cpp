@@ -401,6 +401,12 @@ TEST(NameMap, RemembersLookupsOnlyForTheSameName) {
     EXPECT_EQ(*copy.findEntry(probe), alpha);
 }
 
+// The Value the view's remembered lookup of the name gives; empty when none.
+ValueRef foundThrough(const eval::ScopeView& view, const std::string& name, eval::LookupSite& site) {
+    const ValueRef* ref = view.findRef(name, site);
+    return ref ? *ref : ValueRef();
+}
+
 // A remembered lookup answers only while the layers it searched are unchanged: a name bound
 // above it, a layer swapped in, an entry erased or rebound must all be seen.
 TEST(LookupSite, IsRenewedWhenTheLayersSearchedChange) {
@@ -411,10 +417,7 @@ TEST(LookupSite, IsRenewedWhenTheLayersSearchedChange) {
     eval::ScopeView view{&outer, &local};
     eval::LookupSite site;
     const std::string name = "x";
-    auto found = [&]() -> ValueRef {
-        const ValueRef* ref = view.findRef(name, site);
-        return ref ? *ref : ValueRef();
-    };
+    auto found = [&] { return foundThrough(view, name, site); };
     EXPECT_EQ(found(), first);
     outer.bind("x", second);  // now found in the primary scope first
     EXPECT_EQ(found(), second);
@@ -448,10 +451,7 @@ TEST(LookupSite, HoldsForTheSameScopesOnlyWhileNothingChanged) {
     eval::ScopeView view{&*lying, nullptr};
     eval::LookupSite site;
     const std::string name = "x";
-    auto found = [&]() -> ValueRef {
-        const ValueRef* ref = view.findRef(name, site);
-        return ref ? *ref : ValueRef();
-    };
+    auto found = [&] { return foundThrough(view, name, site); };
     EXPECT_EQ(found(), first);
     EXPECT_EQ(found(), first);
     *lying = other;
