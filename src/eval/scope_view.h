@@ -20,6 +20,7 @@ struct LookupSite {
     values::LayersKey primary;
     values::LayersKey secondary;
     const values::ValueRef* ref = nullptr;
+    bool inShared = false;  // found in the primary scope's shared layer
 };
 
 struct ScopeView {
@@ -50,9 +51,22 @@ struct ScopeView {
         return site.ref;
     }
 
+    // A name found in the primary scope's shared layer is still found there while that
+    // layer is the same and the own entries above it do not hold the name: a function
+    // calling itself reads its own name so, each call's arguments being a new layer.
     [[gnu::noinline]] void findAgain(std::string_view name, LookupSite& site,
                                      const values::LayersKey& p, const values::LayersKey& s) const {
-        site.ref = findRef(name);
+        const values::ValueRef* ref = primary->findOwnRef(name);
+        const bool sameShared = site.known && site.inShared &&
+                                site.primary.baseAndBuiltins == p.baseAndBuiltins;
+        site.inShared = false;
+        if (!ref) {
+            ref = sameShared ? site.ref : primary->findSharedRef(name);
+            site.inShared = ref != nullptr;
+            if (!ref) ref = primary->findBuiltinRef(name);
+            if (!ref && secondary) ref = secondary->findRef(name);
+        }
+        site.ref = ref;
         site.known = true;
         site.primary = p;
         site.secondary = s;

@@ -126,14 +126,13 @@ ValueRef& Scope::lookupOrInsert(std::string_view name) {
 }
 
 const ValueRef* Scope::findRef(std::string_view name) const {
-    if (map_) {
-        if (const ValueRef* ref = map_->findEntry(name)) return ref;
-    }
-    if (base_) {
-        if (const ValueRef* ref = base_->findEntry(name)) return ref;
-    }
-    if (builtins_) return findBuiltin(name);
-    return nullptr;
+    if (const ValueRef* ref = findOwnRef(name)) return ref;
+    if (const ValueRef* ref = findSharedRef(name)) return ref;
+    return findBuiltinRef(name);
+}
+
+const ValueRef* Scope::findBuiltinRef(std::string_view name) const {
+    return builtins_ ? findBuiltin(name) : nullptr;
 }
 
 Value* Scope::find(std::string_view name) const {

@@ -170,6 +170,16 @@ class Scope {
     // The entry's reference (possibly empty); nullptr when the name has no entry.
     const ValueRef* findRef(std::string_view name) const;
 
+    // findRef layer by layer, in the order it searches: the own entries, the shared layer
+    // beneath them, the built-ins.
+    const ValueRef* findOwnRef(std::string_view name) const {
+        return map_ ? map_->findEntry(name) : nullptr;
+    }
+    const ValueRef* findSharedRef(std::string_view name) const {
+        return base_ ? base_->findEntry(name) : nullptr;
+    }
+    const ValueRef* findBuiltinRef(std::string_view name) const;
+
     bool contains(std::string_view name) const;
 
     // Binds the name to `ref`, replacing an earlier binding of the name in this scope.

@@ -465,3 +465,28 @@ TEST(LookupSite, HoldsForTheSameScopesOnlyWhileNothingChanged) {
     EXPECT_EQ(&*lying, view.primary);
     EXPECT_EQ(found(), ValueRef());
 }
+
+// A name found in the shared layer beneath a scope's own entries, as a function's own name is
+// read from each of its calls: found there again while the own entries lack it, and in the
+// own entries as soon as they hold it.
+TEST(LookupSite, FindsASharedNameBeneathNewOwnEntries) {
+    ValueRef shared = integer(1), own = integer(2), argument = integer(3);
+    Scope beneath;
+    beneath.bind("f", shared);
+    for (const char* other : {"a", "b", "c", "d", "e"}) beneath.bind(other, argument);
+    eval::LookupSite site;
+    const std::string name = "f";
+    for (int call = 0; call < 3; ++call) {
+        Scope callee = beneath.layered();
+        callee.bind("arg0", argument);
+        if (call == 1) callee.bind("f", own);
+        Scope empty;
+        EXPECT_EQ(foundThrough(eval::ScopeView{&callee, &empty}, name, site),
+                  call == 1 ? own : shared);
+    }
+    Scope changed = beneath;
+    changed.bind("f", own);  // the layer beneath is a copy with the name rebound
+    Scope callee = changed.layered();
+    callee.bind("arg0", argument);
+    EXPECT_EQ(foundThrough(eval::ScopeView{&callee, nullptr}, name, site), own);
+}
