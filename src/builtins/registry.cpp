@@ -20,10 +20,11 @@ constexpr std::array<ColourConstant, 5> kColours = {{
     {"__YELLOW", "[33m"},
 }};
 
-values::Value nativeValue(values::NativeFunction native) {
+values::Value nativeValue(const BuiltinEntry& entry) {
     values::Value v;
     v.setKind(values::kinds::CFunc);
-    v.setNative(native);
+    v.setNative(entry.native);
+    v.setNativeArguments(entry.nativeArguments);
     return v;
 }
 
@@ -56,7 +57,7 @@ void registerBuiltins() {
     if (!table.empty()) return;
     forEachGroup([&](std::span<const BuiltinEntry> group) {
         for (const BuiltinEntry& entry : group)
-            table.bind(entry.name, values::makeShared<values::Value>(nativeValue(entry.native)));
+            table.bind(entry.name, values::makeShared<values::Value>(nativeValue(entry)));
     });
     for (const ColourConstant& colour : kColours)
         table.bind(colour.name, values::makeShared<values::Value>(colourValue(colour)));
@@ -67,11 +68,11 @@ void restoreBuiltinsForTesting(std::span<const BuiltinEntry> replacements) {
     registerBuiltins();
     values::Scope& table = values::builtinTable();
     forEachGroup([&](std::span<const BuiltinEntry> group) {
-        for (const BuiltinEntry& entry : group) *table.find(entry.name) = nativeValue(entry.native);
+        for (const BuiltinEntry& entry : group) *table.find(entry.name) = nativeValue(entry);
     });
     for (const ColourConstant& colour : kColours) *table.find(colour.name) = colourValue(colour);
     for (const BuiltinEntry& entry : replacements)
-        if (values::Value* v = table.find(entry.name)) *v = nativeValue(entry.native);
+        if (values::Value* v = table.find(entry.name)) *v = nativeValue(entry);
 }
 
 }  // namespace builtins

@@ -2,6 +2,7 @@
 // pairs, and registerBuiltins() stores them all, with the colour constants, in the table.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -12,6 +13,10 @@ namespace builtins {
 struct BuiltinEntry {
     std::string_view name;
     values::NativeFunction native;
+    // How many arguments the native reads (arg0, arg1, ...) when it reads nothing else of its
+    // scope and runs no code; 0 for a native that may. A call giving it that many arguments
+    // or more needs no scope over the caller's.
+    std::uint8_t nativeArguments = 0;
 };
 
 // Fills the BuiltinTable once; later calls change nothing.

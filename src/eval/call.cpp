@@ -1,5 +1,6 @@
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,9 @@ struct CallParts {
     mutable values::Shared<const exec::BlockPlan> bodyPlan;
     mutable LookupSite calleeSite;  // the last lookup of a callee read in place
     mutable values::Shared<const CompiledChain> calleeChain;  // a callee evaluated
+    // The scope of a native that reads only its arguments: their entries are kept from one
+    // call to the next.
+    mutable Scope nativeArguments;
 };
 
 namespace {
@@ -121,6 +125,9 @@ const Value* memberInPlace(const CallParts& parts, const ScopeView& scope) {
     return member ? member : &unspecifiedValue();
 }
 
+constexpr std::string_view kFirstArgumentNames[] = {"arg0", "arg1", "arg2", "arg3",
+                                                    "arg4", "arg5", "arg6", "arg7"};
+
 [[gnu::noinline]] std::string_view formedArgumentName(std::size_t i, std::string& formed) {
     formed = "arg" + std::to_string(i);
     return formed;
@@ -129,10 +136,22 @@ const Value* memberInPlace(const CallParts& parts, const ScopeView& scope) {
 // The name argument i is bound to; `formed` keeps a name made for it.
 inline std::string_view argumentName(const Value& callee, std::size_t i, std::string& formed) {
     if (i < callee.argNames().size()) return callee.argNames()[i];
-    static constexpr std::string_view kFirstNames[] = {"arg0", "arg1", "arg2", "arg3",
-                                                       "arg4", "arg5", "arg6", "arg7"};
-    if (i < std::size(kFirstNames)) return kFirstNames[i];
+    if (i < std::size(kFirstArgumentNames)) return kFirstArgumentNames[i];
     return formedArgumentName(i, formed);
+}
+
+// The argument tokens, split at the first call through the parts.
+const parse::TokenLine& argumentTokens(const CallParts& parts) {
+    if (!parts.argumentLines) {
+        parse::SharedLines lines = parse::splitCached(parts.argumentText);
+        parts.argumentChains.assign(lines->front().size(), nullptr);
+        parts.argumentLines = std::move(lines);
+    }
+    return parts.argumentLines->front();
+}
+
+Value evaluateArgument(const CallParts& parts, std::size_t i, const ScopeView& scope) {
+    return evaluateChainKept(argumentTokens(parts)[i], parts.argumentChains[i], scope, true);
 }
 
 Scope buildCalleeScope(const CallParts& parts, const Value& callee, const ScopeView& scope) {
@@ -150,14 +169,9 @@ Scope buildCalleeScope(const CallParts& parts, const Value& callee, const ScopeV
         calleeScope = scope.materialize().layered();
     }
     if (parts.hasArguments) {
-        if (!parts.argumentLines) {
-            parse::SharedLines lines = parse::splitCached(parts.argumentText);
-            parts.argumentChains.assign(lines->front().size(), nullptr);
-            parts.argumentLines = std::move(lines);
-        }
-        const parse::TokenLine& tokens = parts.argumentLines->front();
-        for (std::size_t i = 0; i < tokens.size(); ++i) {
-            Value argument = evaluateChainKept(tokens[i], parts.argumentChains[i], scope, true);
+        const std::size_t count = argumentTokens(parts).size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Value argument = evaluateArgument(parts, i, scope);
             std::string formed;
             calleeScope.bind(argumentName(callee, i, formed),
                              values::makeRef(std::move(argument)));
@@ -165,6 +179,37 @@ Scope buildCalleeScope(const CallParts& parts, const Value& callee, const ScopeV
     }
     if (callee.hasSelf()) calleeScope.bind("self", callee.self().get());
     return calleeScope;
+}
+
+// Whether the call can give the native a scope of its arguments alone: it reads no name but
+// arg0, arg1, ... up to the count it declares, and the call binds every one of them.
+bool readsOnlyGivenArguments(const CallParts& parts, const Value& callee) {
+    const std::size_t read = callee.nativeArguments();
+    return read != 0 && !parts.hasCaptures && parts.hasArguments && !callee.hasSelf() &&
+           callee.argNames().empty() && argumentTokens(parts).size() >= read;
+}
+
+// Calls such a native. The arguments are all evaluated before any is bound (evaluating one
+// may come through this very call again); arguments past those it reads are evaluated for
+// what they do, and dropped.
+Value callWithArgumentsOnly(const CallParts& parts, const Value& callee, const ScopeView& scope) {
+    constexpr std::size_t kMostRead = 4;
+    const std::size_t read = callee.nativeArguments();
+    if (read > kMostRead) throw std::logic_error("a native reads more arguments than it may");
+    const values::NativeFunction native = callee.native();
+    values::ValueRef given[kMostRead];
+    const std::size_t count = argumentTokens(parts).size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Value argument = evaluateArgument(parts, i, scope);
+        if (i < read) given[i] = values::makeRef(std::move(argument));
+    }
+    // Bound only now, and emptied when the native returns (after an error they wait for the
+    // next call): the native runs no code meanwhile.
+    Scope& arguments = parts.nativeArguments;
+    for (std::size_t i = 0; i < read; ++i) arguments.bind(kFirstArgumentNames[i], std::move(given[i]));
+    Value result = native(arguments);
+    for (std::size_t i = 0; i < read; ++i) arguments.bind(kFirstArgumentNames[i], ValueRef());
+    return result;
 }
 
 std::string_view codeText(std::string_view text) {
@@ -242,9 +287,11 @@ Value callValueKept(std::string_view callText, values::Shared<const CallParts>& 
         calleeStorage = *callee;
         callee = &calleeStorage;
     }
+    const values::Kind kind = callee->kind();
+    if (kind == values::kinds::CFunc && callee->native() && readsOnlyGivenArguments(parts, *callee))
+        return callWithArgumentsOnly(parts, *callee, scope);
     Scope calleeScope = buildCalleeScope(parts, *callee, scope);
 
-    const values::Kind kind = callee->kind();
     if (kind == values::kinds::Func) {
         if (!parts.bodyPlan || parts.bodyText != callee->text) {
             parts.bodyPlan = exec::blockPlan(parse::splitCached(codeText(callee->text)));

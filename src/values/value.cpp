@@ -129,7 +129,7 @@ bool isPositiveZero(const long double& f) {
 }  // namespace
 
 bool allDefault(const ValueExtras& e) {
-    return !e.hasSelf && !e.native && !e.cacheOwner && e.bytes.empty() && e.argNames.empty() &&
+    return !e.hasSelf && !e.native && e.nativeArguments == 0 && !e.cacheOwner && e.bytes.empty() && e.argNames.empty() &&
            isPositiveZero(e.floatValue) && e.elements.empty() && e.attributes.empty() &&
            e.self.empty();
 }
@@ -176,6 +176,7 @@ void reset(Value& v) {
     e.hasSelf = false;
     e.self.reset();
     e.native = nullptr;
+    e.nativeArguments = 0;
     if (e.cacheOwner) {
         e.cacheOwner->cacheLines.reset();
         e.cacheOwner->cacheText.clear();

@@ -155,6 +155,9 @@ private:
 // of them is set to something other than its default.
 struct ValueExtras {
     bool hasSelf = false;
+    // How many arguments a native reads (arg0, arg1, ...) when it reads nothing else of its
+    // scope and runs no code; 0 for a native that may.
+    std::uint8_t nativeArguments = 0;
     SelfRef self;
     std::string bytes;
     std::vector<std::string> argNames;
@@ -239,6 +242,10 @@ struct Value {
     void setFloatValue(long double f);
     void setNative(NativeFunction f) {
         if (f || record()) mutableExtras().native = f;
+    }
+    std::uint8_t nativeArguments() const { return extras().nativeArguments; }
+    void setNativeArguments(std::uint8_t n) {
+        if (n || record()) mutableExtras().nativeArguments = n;
     }
     void setCacheOwner(values::Shared<SplitCacheRecord> owner) {
         if (owner || record()) mutableExtras().cacheOwner = std::move(owner);

@@ -31,6 +31,7 @@ inline void expectSameFields(const values::Value& a, const values::Value& b) {
         EXPECT_EQ(*other, ref) << name;
     });
     EXPECT_EQ(a.native(), b.native());
+    EXPECT_EQ(a.nativeArguments(), b.nativeArguments());
     EXPECT_EQ(a.cacheOwner(), b.cacheOwner());
 }
 
