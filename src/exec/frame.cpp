@@ -53,6 +53,13 @@ values::Value evaluate(const Frame& f, const Statement& s, std::size_t i, bool r
     return eval::evaluateChain(s.operand(i), f.view(), runBlocks);
 }
 
+const values::Value& evaluateInPlace(const Frame& f, const Statement& s, std::size_t i,
+                                     values::ValueRoom& storage) {
+    values::Shared<const eval::CompiledChain> unkept;
+    values::Shared<const eval::CompiledChain>* kept = keptChain(s, i);
+    return eval::evaluateChainInPlace(s.operand(i), kept ? *kept : unkept, f.view(), true, storage);
+}
+
 bool condition(const Frame& f, const Statement& s, std::size_t i) {
     values::Shared<const eval::CompiledChain> unkept;
     values::Shared<const eval::CompiledChain>* kept = keptChain(s, i);

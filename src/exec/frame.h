@@ -3,6 +3,7 @@
 // find, bind and evaluate names by the language's binding rule.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +63,11 @@ class RepeatedBlock {
     Frame frame_;
     Roles roles_;
     bool kept_ = false;  // frame_ holds the scope as the next run starts with it
+    // The kept frame's entry bind() wrote last, and the last stamp then: while no stamp has
+    // been given out since, no scope has shared, copied or changed the entry's map.
+    values::ValueRef* boundSlot_ = nullptr;
+    std::string boundName_;
+    std::uint64_t boundStamp_ = 0;
     values::LayersKey outerKey_;
     values::LayersKey localKey_;
 };
@@ -99,6 +105,11 @@ void bindName(Frame& f, std::string_view name, values::ValueRef ref);
 
 // Evaluates the statement's operand i in the lookup view.
 values::Value evaluate(const Frame& f, const Statement& s, std::size_t i, bool runBlocks = true);
+
+// evaluate, but an operand that is one variable or literal gives that Value itself, good until
+// code runs or the variable is written; any other Value is made in `storage`.
+const values::Value& evaluateInPlace(const Frame& f, const Statement& s, std::size_t i,
+                                     values::ValueRoom& storage);
 
 // Evaluates the statement's operand i as a condition: true when its integer form is not 0.
 bool condition(const Frame& f, const Statement& s, std::size_t i);

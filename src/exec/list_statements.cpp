@@ -27,7 +27,9 @@ void runList(Frame& f, const Statement& s) {
 void runAdd(Frame& f, const Statement& s) {
     requireOperands(s, 2);
     values::ValueRef named = requireVariable(f, s);
-    values::ValueRef element = values::makeRef(evaluate(f, s, 1));
+    values::ValueRoom storage;
+    const values::Value& value = evaluateInPlace(f, s, 1, storage);
+    values::ValueRef element = values::makeRef(storage ? std::move(*storage) : value);
     named->mutableElements().push_back(std::move(element));
     // A "list" is as normal with one element more as it was before.
     if (named->kind() != values::kinds::List) values::noteWritten(named);

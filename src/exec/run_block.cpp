@@ -194,6 +194,7 @@ void RepeatedBlock::giveBack() {
     frame_.outer.clear();
     frame_.local.clear();
     kept_ = false;
+    boundSlot_ = nullptr;
 }
 
 void RepeatedBlock::bind(std::string_view name, values::ValueRef ref) {
@@ -203,7 +204,12 @@ void RepeatedBlock::bind(std::string_view name, values::ValueRef ref) {
         scope_.bind(name, std::move(ref));
         return;
     }
-    frame_.outer.bind(name, std::move(ref));
+    if (!boundSlot_ || boundStamp_ != values::detail::lastStamp || boundName_ != name) {
+        boundSlot_ = &frame_.outer.lookupOrInsert(name);
+        boundName_.assign(name);
+    }
+    *boundSlot_ = std::move(ref);
+    boundStamp_ = values::detail::lastStamp;
 }
 
 BlockResult RepeatedBlock::run(const BlockPlan& plan) {

@@ -207,6 +207,7 @@ Scope Scope::layered() const {
     // A layer is laid on a scope without one; a scope that has one shares it and copies only
     // its own entries, so lookups never go more than two layers deep.
     if (base_ || !map_) return *this;
+    detail::newStamp();  // the map is shared from here on
     Scope result;
     result.base_ = map_;
     result.baseBuiltinNamed_ = builtinNamed_;
