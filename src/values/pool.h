@@ -34,6 +34,12 @@ inline FreeBlock* freeLists[kLargestBlock / kGrain + 1] = {};
 // A block of the class taken from a new chunk; throws std::bad_alloc when memory runs out.
 void* refill(std::size_t sizeClass);
 
+// Blocks this large or larger (the arrays of long lists) are mapped on their own, advised to
+// be backed by huge pages, and unmapped when released.
+inline constexpr std::size_t kMappedBytes = 1024 * 1024;
+void* allocateMapped(std::size_t bytes);
+void releaseMapped(void* p, std::size_t bytes) noexcept;
+
 inline std::size_t sizeClassOf(std::size_t bytes) {
     return bytes == 0 ? 1 : (bytes + kGrain - 1) / kGrain;
 }
@@ -42,7 +48,7 @@ inline void* allocate(std::size_t bytes) {
 #if defined(ZORV_POOL_PLAIN)
     return ::operator new(bytes);
 #else
-    if (bytes > kLargestBlock) return ::operator new(bytes);
+    if (bytes > kLargestBlock) return bytes >= kMappedBytes ? allocateMapped(bytes) : ::operator new(bytes);
     const std::size_t sizeClass = sizeClassOf(bytes);
     FreeBlock* block = freeLists[sizeClass];
     if (!block) return refill(sizeClass);
@@ -57,7 +63,10 @@ inline void release(void* p, std::size_t bytes) noexcept {
     ::operator delete(p);
 #else
     if (bytes > kLargestBlock) {
-        ::operator delete(p);
+        if (bytes >= kMappedBytes)
+            releaseMapped(p, bytes);
+        else
+            ::operator delete(p);
         return;
     }
     auto* block = static_cast<FreeBlock*>(p);

@@ -86,7 +86,7 @@ using NativeFunction = Value (*)(Scope& args);
 // them is changed (copy-on-write), which is exactly a copy of the references.
 class ElementList {
 public:
-    using Items = std::vector<ValueRef>;
+    using Items = std::vector<ValueRef, PoolAllocator<ValueRef>>;
 
     std::size_t size() const { return items_ ? items_->size() : 0; }
     bool empty() const { return size() == 0; }
