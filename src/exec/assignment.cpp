@@ -61,7 +61,23 @@ values::ValueRef pathTarget(Frame& f, std::string_view pathText, parse::SharedLi
 
 }  // namespace
 
+// "name OP= value" with a bound name and one name or literal for the value, applied where
+// the name's Value lies (a counter counted up); false when the statement is not of that form
+// or the Value cannot be changed in place, having then changed nothing.
+inline bool compoundInPlace(Frame& f, const Statement& s) {
+    const PlannedStatement& planned = *s.planned;
+    const eval::CompiledChain* chain = planned.chains[2].get();
+    if (planned.compound == eval::Operator::None || !chain || s.count() < 3 ||
+        s.operand(0).front() == '[' || s.operand(0).front() == '(')
+        return false;
+    const values::Value* value = eval::readSingleInPlace(*chain, f.view());
+    if (!value) return false;
+    const values::ValueRef* bound = f.view().findRef(s.operand(0), planned.target);
+    return bound && *bound && eval::applyOperatorInPlace(**bound, *value, planned.compound);
+}
+
 void runAssignment(Frame& f, const Statement& s) {
+    if (s.planned && compoundInPlace(f, s)) return;
     const std::string& target = s.operand(0);
     requireOperands(s, 3);
     if (target.front() == '[') {
