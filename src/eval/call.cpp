@@ -1,6 +1,5 @@
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -181,23 +180,25 @@ Scope buildCalleeScope(const CallParts& parts, const Value& callee, const ScopeV
     return calleeScope;
 }
 
+// The most arguments a native may declare it reads alone.
+constexpr std::size_t kMostArgumentsOnly = 4;
+
 // Whether the call can give the native a scope of its arguments alone: it reads no name but
 // arg0, arg1, ... up to the count it declares, and the call binds every one of them.
+
 bool readsOnlyGivenArguments(const CallParts& parts, const Value& callee) {
     const std::size_t read = callee.nativeArguments();
-    return read != 0 && !parts.hasCaptures && parts.hasArguments && !callee.hasSelf() &&
-           callee.argNames().empty() && argumentTokens(parts).size() >= read;
+    return read != 0 && read <= kMostArgumentsOnly && !parts.hasCaptures && parts.hasArguments &&
+           !callee.hasSelf() && callee.argNames().empty() && argumentTokens(parts).size() >= read;
 }
 
 // Calls such a native. The arguments are all evaluated before any is bound (evaluating one
 // may come through this very call again); arguments past those it reads are evaluated for
 // what they do, and dropped.
 Value callWithArgumentsOnly(const CallParts& parts, const Value& callee, const ScopeView& scope) {
-    constexpr std::size_t kMostRead = 4;
     const std::size_t read = callee.nativeArguments();
-    if (read > kMostRead) throw std::logic_error("a native reads more arguments than it may");
     const values::NativeFunction native = callee.native();
-    values::ValueRef given[kMostRead];
+    values::ValueRef given[kMostArgumentsOnly];
     const std::size_t count = argumentTokens(parts).size();
     for (std::size_t i = 0; i < count; ++i) {
         Value argument = evaluateArgument(parts, i, scope);
