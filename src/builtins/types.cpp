@@ -96,20 +96,13 @@ values::Value setArgMap(values::Scope& args) {
 }
 
 constexpr BuiltinEntry kTypes[] = {
-    {"_USEDMEMORY", usedMemory},
-    {"size", size, 1},
-    {"turn", turn, 2},
-    {"str", str, 1},
-    {"int", toInt, 1},
-    {"float", toFloat, 1},
-    {"func", toFunc, 1},
-    {"list", toList, 1},
-    {"typeof", typeOf, 1},
-    {"setargmap", setArgMap},
-    {"_getvars", getVars},
-    {"chr", chr, 1},
-    {"bytes", toBytes, 1},
-    {"linvert", linvert},
+    {"_USEDMEMORY", usedMemory}, {"size", size, 1},
+    {"turn", turn, 2},           {"str", str, 1},
+    {"int", toInt, 1},           {"float", toFloat, 1},
+    {"func", toFunc, 1},         {"list", toList, 1},
+    {"typeof", typeOf, 1},       {"setargmap", setArgMap},
+    {"_getvars", getVars},       {"chr", chr, 1},
+    {"bytes", toBytes, 1},       {"linvert", linvert},
 };
 
 }  // namespace

@@ -185,7 +185,6 @@ constexpr std::size_t kMostArgumentsOnly = 4;
 
 // Whether the call can give the native a scope of its arguments alone: it reads no name but
 // arg0, arg1, ... up to the count it declares, and the call binds every one of them.
-
 bool readsOnlyGivenArguments(const CallParts& parts, const Value& callee) {
     const std::size_t read = callee.nativeArguments();
     return read != 0 && read <= kMostArgumentsOnly && !parts.hasCaptures && parts.hasArguments &&
@@ -207,7 +206,8 @@ Value callWithArgumentsOnly(const CallParts& parts, const Value& callee, const S
     // Bound only now, and emptied when the native returns (after an error they wait for the
     // next call): the native runs no code meanwhile.
     Scope& arguments = parts.nativeArguments;
-    for (std::size_t i = 0; i < read; ++i) arguments.bind(kFirstArgumentNames[i], std::move(given[i]));
+    for (std::size_t i = 0; i < read; ++i)
+        arguments.bind(kFirstArgumentNames[i], std::move(given[i]));
     Value result = native(arguments);
     for (std::size_t i = 0; i < read; ++i) arguments.bind(kFirstArgumentNames[i], ValueRef());
     return result;

@@ -55,16 +55,35 @@ inline std::int64_t wrapMul(std::int64_t a, std::int64_t b) {
 // two alone (+ - * and the six comparisons, 1 for true and 0 for false); false for the others.
 inline bool integerStep(std::int64_t a, std::int64_t b, Operator op, std::int64_t& out) {
     switch (op) {
-        case Operator::Add: out = wrapAdd(a, b); return true;
-        case Operator::Subtract: out = wrapSub(a, b); return true;
-        case Operator::Multiply: out = wrapMul(a, b); return true;
-        case Operator::Less: out = a < b; return true;
-        case Operator::LessEqual: out = a <= b; return true;
-        case Operator::Greater: out = a > b; return true;
-        case Operator::GreaterEqual: out = a >= b; return true;
-        case Operator::Equal: out = a == b; return true;
-        case Operator::NotEqual: out = a != b; return true;
-        default: return false;
+        case Operator::Add:
+            out = wrapAdd(a, b);
+            return true;
+        case Operator::Subtract:
+            out = wrapSub(a, b);
+            return true;
+        case Operator::Multiply:
+            out = wrapMul(a, b);
+            return true;
+        case Operator::Less:
+            out = a < b;
+            return true;
+        case Operator::LessEqual:
+            out = a <= b;
+            return true;
+        case Operator::Greater:
+            out = a > b;
+            return true;
+        case Operator::GreaterEqual:
+            out = a >= b;
+            return true;
+        case Operator::Equal:
+            out = a == b;
+            return true;
+        case Operator::NotEqual:
+            out = a != b;
+            return true;
+        default:
+            return false;
     }
 }
 

@@ -57,8 +57,8 @@ struct ScopeView {
     [[gnu::noinline]] void findAgain(std::string_view name, LookupSite& site,
                                      const values::LayersKey& p, const values::LayersKey& s) const {
         const values::ValueRef* ref = primary->findOwnRef(name);
-        const bool sameShared = site.known && site.inShared &&
-                                site.primary.baseAndBuiltins == p.baseAndBuiltins;
+        const bool sameShared =
+            site.known && site.inShared && site.primary.baseAndBuiltins == p.baseAndBuiltins;
         site.inShared = false;
         if (!ref) {
             ref = sameShared ? site.ref : primary->findSharedRef(name);

@@ -241,8 +241,9 @@ BlockResult RepeatedBlock::run(const BlockPlan& plan) {
     frame_.ended = false;
     // A run that bound a name leaves the frame to be built again (no stamp given out: no
     // layer changed).
-    if (!kept_ || (values::detail::lastStamp != stampBefore &&
-                   (frame_.outer.layersKey() != outerKey_ || frame_.local.layersKey() != localKey_)))
+    if (!kept_ ||
+        (values::detail::lastStamp != stampBefore &&
+         (frame_.outer.layersKey() != outerKey_ || frame_.local.layersKey() != localKey_)))
         giveBack();
     return result;
 }

@@ -48,7 +48,8 @@ inline void* allocate(std::size_t bytes) {
 #if defined(ZORV_POOL_PLAIN)
     return ::operator new(bytes);
 #else
-    if (bytes > kLargestBlock) return bytes >= kMappedBytes ? allocateMapped(bytes) : ::operator new(bytes);
+    if (bytes > kLargestBlock)
+        return bytes >= kMappedBytes ? allocateMapped(bytes) : ::operator new(bytes);
     const std::size_t sizeClass = sizeClassOf(bytes);
     FreeBlock* block = freeLists[sizeClass];
     if (!block) return refill(sizeClass);

@@ -39,7 +39,9 @@ namespace detail {
 // finds every name where it found it before.
 inline std::uint64_t lastStamp = 0;
 
-inline std::uint64_t newStamp() { return ++lastStamp; }
+inline std::uint64_t newStamp() {
+    return ++lastStamp;
+}
 
 // Whether the entry's name is the name.
 inline bool sameName(const std::string& key, std::string_view name) {

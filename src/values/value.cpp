@@ -129,9 +129,9 @@ bool isPositiveZero(const long double& f) {
 }  // namespace
 
 bool allDefault(const ValueExtras& e) {
-    return !e.hasSelf && !e.native && e.nativeArguments == 0 && !e.cacheOwner && e.bytes.empty() && e.argNames.empty() &&
-           isPositiveZero(e.floatValue) && e.elements.empty() && e.attributes.empty() &&
-           e.self.empty();
+    return !e.hasSelf && !e.native && e.nativeArguments == 0 && !e.cacheOwner && e.bytes.empty() &&
+           e.argNames.empty() && isPositiveZero(e.floatValue) && e.elements.empty() &&
+           e.attributes.empty() && e.self.empty();
 }
 
 void Value::setFloatValue(long double f) {

@@ -86,19 +86,19 @@ using NativeFunction = Value (*)(Scope& args);
 // them is changed (copy-on-write), which is exactly a copy of the references.
 class ElementList {
 public:
-    using Items = std::vector<ValueRef, PoolAllocator<ValueRef>>;
+  using Items = std::vector<ValueRef, PoolAllocator<ValueRef>>;
 
-    std::size_t size() const { return items_ ? items_->size() : 0; }
-    bool empty() const { return size() == 0; }
-    const ValueRef& operator[](std::size_t i) const { return (*items_)[i]; }
-    Items::const_iterator begin() const { return items_ ? items_->cbegin() : empty_.cbegin(); }
-    Items::const_iterator end() const { return items_ ? items_->cend() : empty_.cend(); }
+  std::size_t size() const { return items_ ? items_->size() : 0; }
+  bool empty() const { return size() == 0; }
+  const ValueRef& operator[](std::size_t i) const { return (*items_)[i]; }
+  Items::const_iterator begin() const { return items_ ? items_->cbegin() : empty_.cbegin(); }
+  Items::const_iterator end() const { return items_ ? items_->cend() : empty_.cend(); }
 
-    void push_back(ValueRef ref) { mutate().push_back(std::move(ref)); }
-    void clear() { items_.reset(); }
-    // The array for changing; detaches it from every copy first. Like a Scope slot, the
-    // reference is this list's alone only until the list is copied again.
-    Items& mutate();
+  void push_back(ValueRef ref) { mutate().push_back(std::move(ref)); }
+  void clear() { items_.reset(); }
+  // The array for changing; detaches it from every copy first. Like a Scope slot, the
+  // reference is this list's alone only until the list is copied again.
+  Items& mutate();
 
 private:
     values::Shared<Items> items_;

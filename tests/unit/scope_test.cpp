@@ -402,7 +402,8 @@ TEST(NameMap, RemembersLookupsOnlyForTheSameName) {
 }
 
 // The Value the view's remembered lookup of the name gives; empty when none.
-ValueRef foundThrough(const eval::ScopeView& view, const std::string& name, eval::LookupSite& site) {
+ValueRef foundThrough(const eval::ScopeView& view, const std::string& name,
+                      eval::LookupSite& site) {
     const ValueRef* ref = view.findRef(name, site);
     return ref ? *ref : ValueRef();
 }
