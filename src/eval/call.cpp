@@ -165,7 +165,7 @@ Scope buildCalleeScope(const CallParts& parts, const Value& callee, const ScopeV
         }
     } else {
         // The arguments and self are bound over the caller's view, which is shared, not copied.
-        calleeScope = scope.materialize().layered();
+        calleeScope = scope.layered();
     }
     if (parts.hasArguments) {
         const std::size_t count = argumentTokens(parts).size();

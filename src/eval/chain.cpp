@@ -142,22 +142,8 @@ Value evaluateChainKept(std::string_view text, values::Shared<const CompiledChai
 
 bool evaluateCondition(std::string_view text, values::Shared<const CompiledChain>& chain,
                        const ScopeView& scope) {
-    if (chain) {
-        // Two integers named or written out, compared or combined: the truth without a Value
-        // made for it.
-        const std::vector<ChainToken>& queue = chain->tokens;
-        if (queue.size() == 3 && !queue[0].isNot && !queue[0].isOperator &&
-            (queue[0].plainName || queue[0].hasLiteral) &&
-            (queue[2].plainName || queue[2].hasLiteral)) {
-            values::ValueRoom unused;
-            const Value& left = operand(queue[0], scope, true, false, unused);
-            const Value& right = operand(queue[2], scope, true, false, unused);
-            std::int64_t truth;
-            if (left.kind() == values::kinds::Integer && right.kind() == values::kinds::Integer &&
-                integerStep(left.intValue, right.intValue, queue[1].op, truth))
-                return truth != 0;
-        }
-    }
+    bool truth;
+    if (chain && integerCondition(*chain, scope, truth)) return truth;
     return values::toInteger(evaluateChainKept(text, chain, scope, true)) != 0;
 }
 

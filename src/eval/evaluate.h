@@ -2,9 +2,11 @@
 // gives one token its Value, callValue runs a "$" call, and the square-bracket rewriting.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "eval/chain_cache.h"
 #include "eval/scope_view.h"
@@ -36,15 +38,34 @@ const values::Value& evaluateChainMade(std::string_view text,
                                        const ScopeView& scope, bool runBlocks,
                                        values::ValueRoom& storage);
 
+// The Value of a token that is one variable or literal, read where it lies (a literal lives in
+// the token); nullptr for any other token.
+inline const values::Value* readInPlace(const ChainToken& token, const ScopeView& scope) {
+    if (token.hasLiteral) return &token.literal;
+    if (!token.plainName || token.isNot || token.isOperator) return nullptr;
+    const values::ValueRef* ref = scope.findRef(*token.text, token.site);
+    return ref && *ref ? ref->get() : &unspecifiedValue();
+}
+
 // The Value of a chain of one variable or literal, read where it lies (a literal lives in
 // `chain`); nullptr for any other chain, whose evaluation may make a Value or run code.
 inline const values::Value* readSingleInPlace(const CompiledChain& chain, const ScopeView& scope) {
-    if (chain.tokens.size() != 1) return nullptr;
-    const ChainToken& single = chain.tokens[0];
-    if (single.hasLiteral) return &single.literal;
-    if (!single.plainName || single.isNot || single.isOperator) return nullptr;
-    const values::ValueRef* ref = scope.findRef(*single.text, single.site);
-    return ref && *ref ? ref->get() : &unspecifiedValue();
+    return chain.tokens.size() == 1 ? readInPlace(chain.tokens[0], scope) : nullptr;
+}
+
+// Whether the chain is two integers, each a variable or a literal, compared or combined by an
+// operator that makes an integer of them; `truth` is then whether that integer is not 0.
+inline bool integerCondition(const CompiledChain& chain, const ScopeView& scope, bool& truth) {
+    const std::vector<ChainToken>& queue = chain.tokens;
+    if (queue.size() != 3 || queue[0].isNot || queue[0].isOperator) return false;
+    const values::Value* left = readInPlace(queue[0], scope);
+    if (!left || left->kind() != values::kinds::Integer) return false;
+    const values::Value* right = readInPlace(queue[2], scope);
+    if (!right || right->kind() != values::kinds::Integer) return false;
+    std::int64_t result;
+    if (!integerStep(left->intValue, right->intValue, queue[1].op, result)) return false;
+    truth = result != 0;
+    return true;
 }
 
 // The chain's value like evaluateChainKept, but a chain of one variable or literal gives that

@@ -74,8 +74,19 @@ struct ScopeView {
 
     // The merged Scope itself, for those that keep it (a called function, a block operand).
     values::Scope materialize() const {
-        if (!secondary || primary->sameAs(*secondary) || secondary->empty()) return *primary;
+        if (mergesToPrimary()) return *primary;
         return values::mergeScopes(*primary, *secondary);
+    }
+
+    // materialize().layered(), without the merged Scope made in between when it is primary.
+    values::Scope layered() const {
+        if (mergesToPrimary()) return primary->layered();
+        return values::mergeScopes(*primary, *secondary).layered();
+    }
+
+  private:
+    bool mergesToPrimary() const {
+        return !secondary || primary->sameAs(*secondary) || secondary->empty();
     }
 };
 

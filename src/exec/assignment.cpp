@@ -59,25 +59,20 @@ values::ValueRef pathTarget(Frame& f, std::string_view pathText, parse::SharedLi
     return reached;
 }
 
-}  // namespace
-
 // "name OP= value" with a bound name and one name or literal for the value, applied where
 // the name's Value lies (a counter counted up); false when the statement is not of that form
 // or the Value cannot be changed in place, having then changed nothing.
-inline bool compoundInPlace(Frame& f, const Statement& s) {
-    const PlannedStatement& planned = *s.planned;
+inline bool compoundInPlace(Frame& f, const PlannedStatement& planned) {
     const eval::CompiledChain* chain = planned.chains[2].get();
-    if (planned.compound == eval::Operator::None || !chain || s.count() < 3 ||
-        s.operand(0).front() == '[' || s.operand(0).front() == '(')
-        return false;
+    if (!chain) return false;
     const values::Value* value = eval::readSingleInPlace(*chain, f.view());
     if (!value) return false;
-    const values::ValueRef* bound = f.view().findRef(s.operand(0), planned.target);
+    const values::ValueRef* bound = f.view().findRef(*planned.tokens[0], planned.target);
     return bound && *bound && eval::applyOperatorInPlace(**bound, *value, planned.compound);
 }
 
-void runAssignment(Frame& f, const Statement& s) {
-    if (s.planned && compoundInPlace(f, s)) return;
+// Every other assignment.
+[[gnu::noinline]] void assignInGeneral(Frame& f, const Statement& s) {
     const std::string& target = s.operand(0);
     requireOperands(s, 3);
     if (target.front() == '[') {
@@ -110,6 +105,13 @@ void runAssignment(Frame& f, const Statement& s) {
         slot = value;
     }
     values::noteWritten(held ? held : entry);
+}
+
+}  // namespace
+
+void runAssignment(Frame& f, const Statement& s) {
+    if (s.planned && s.planned->compoundOnName && compoundInPlace(f, *s.planned)) return;
+    assignInGeneral(f, s);
 }
 
 }  // namespace exec

@@ -60,6 +60,10 @@ values::Shared<const BlockPlan> makePlan(const parse::SharedLines& lines, std::s
         statement.keyword = findKeyword(*statement.tokens[0]);
         if (!statement.keyword && statement.tokens.size() >= 2)
             statement.compound = eval::compoundOperator(*statement.tokens[1]);
+        const char targetStart = statement.tokens[0]->front();
+        statement.compoundOnName = statement.compound != eval::Operator::None &&
+                                   statement.tokens.size() >= 3 && targetStart != '[' &&
+                                   targetStart != '(';
         plan->statements.push_back(std::move(statement));
     }
     return plan;

@@ -3,11 +3,13 @@
 // block while it is in use again and again (a loop body, a function body).
 #pragma once
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "eval/chain_cache.h"
+#include "eval/evaluate.h"
 #include "exec/frame.h"
 #include "parse/line_list.h"
 
@@ -19,6 +21,8 @@ struct PlannedStatement {
     KeywordHandler keyword = nullptr;        // nullptr: a call or an assignment
     // What an assignment "name OP= value" applies (its operator's first character).
     eval::Operator compound = eval::Operator::None;
+    // The statement is "name OP= value" with a plain name for its target.
+    bool compoundOnName = false;
     // Made at first use and kept with the plan: the chains of the first tokens (by index) and
     // the plan of the body token (the third).
     mutable values::Shared<const eval::CompiledChain> chains[3];
@@ -36,5 +40,15 @@ struct BlockPlan {
 
 // The plan of the lines; the same lines give the same shared plan while it is kept.
 values::Shared<const BlockPlan> blockPlan(const parse::SharedLines& lines);
+
+// conditionInGeneral, for two integers compared or combined without a call out of line.
+inline bool condition(const Frame& f, const Statement& s, std::size_t i) {
+    const std::size_t index = s.first + i;
+    bool truth;
+    if (s.planned && index < std::size(s.planned->chains) && s.planned->chains[index] &&
+        eval::integerCondition(*s.planned->chains[index], f.view(), truth))
+        return truth;
+    return conditionInGeneral(f, s, i);
+}
 
 }  // namespace exec

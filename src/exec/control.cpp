@@ -24,18 +24,22 @@ const values::Value* endValueOnly(const BlockPlan& body, const values::Scope& sc
 void runCompare(Frame& f, const Statement& s) {
     requireOperands(s, 2);
     if (!condition(f, s, 0)) return;
-    values::Scope scope = bodyScope(f);
     const values::Shared<const BlockPlan> body = bodyPlan(s, 1);
     // The body's frame would normalize first when Values wait for it; else "end NAME" only
-    // reads the name, with the built-ins over the scope as they are in that frame.
+    // reads the name, with the built-ins over the scope as they are in that frame: the outer
+    // bindings themselves when nothing is written over them and they show the built-ins.
+    const bool outerAsIs = f.local.empty() && f.outer.builtinsOnTop();
+    values::Scope scope;
+    if (!outerAsIs) scope = bodyScope(f);
     if (f.written.empty()) {
-        scope.overlayBuiltins();
-        if (const values::Value* given = endValueOnly(*body, scope)) {
+        if (!outerAsIs) scope.overlayBuiltins();
+        if (const values::Value* given = endValueOnly(*body, outerAsIs ? f.outer : scope)) {
             f.returnValue = values::Value(*given);
             f.ended = true;
             return;
         }
     }
+    if (outerAsIs) scope = f.outer;
     passEnded(f, runPlan(*body, &scope, nullptr, bodyPlace(f)));
 }
 

@@ -60,7 +60,7 @@ const values::Value& evaluateInPlace(const Frame& f, const Statement& s, std::si
     return eval::evaluateChainInPlace(s.operand(i), kept ? *kept : unkept, f.view(), true, storage);
 }
 
-bool condition(const Frame& f, const Statement& s, std::size_t i) {
+bool conditionInGeneral(const Frame& f, const Statement& s, std::size_t i) {
     values::Shared<const eval::CompiledChain> unkept;
     values::Shared<const eval::CompiledChain>* kept = keptChain(s, i);
     return eval::evaluateCondition(s.operand(i), kept ? *kept : unkept, f.view());

@@ -111,11 +111,12 @@ values::Value evaluate(const Frame& f, const Statement& s, std::size_t i, bool r
 const values::Value& evaluateInPlace(const Frame& f, const Statement& s, std::size_t i,
                                      values::ValueRoom& storage);
 
-// Evaluates the statement's operand i as a condition: true when its integer form is not 0.
-bool condition(const Frame& f, const Statement& s, std::size_t i);
-
 // Where the chain of the statement's operand i is kept; nullptr when it is not.
 values::Shared<const eval::CompiledChain>* keptChain(const Statement& s, std::size_t i);
+
+// Evaluates the statement's operand i as a condition: true when its integer form is not 0.
+// (condition, its inline form, is in block_plan.h.)
+bool conditionInGeneral(const Frame& f, const Statement& s, std::size_t i);
 
 // The plan of the statement's operand i, a body token "{...}".
 values::Shared<const BlockPlan> bodyPlan(const Statement& s, std::size_t i);

@@ -155,7 +155,9 @@ void Scope::bind(std::string_view name, ValueRef ref) {
 }
 
 void Scope::overlayBuiltins() {
-    detail::newStamp();
+    // Laying the built-ins changes what the scope finds; once laid, only the entries that
+    // hide them are taken away below (which renews the stamps itself).
+    if (!builtins_) detail::newStamp();
     if (baseBuiltinNamed_ != 0) *this = flattened();
     if (builtinNamed_ != 0) {
         Map& own = mutableMap();

@@ -191,6 +191,8 @@ class Scope {
     // The built-ins are kept as a shared layer, so this costs nothing per entry.
     void overlayBuiltins();
     bool hasBuiltins() const { return builtins_; }
+    // Whether overlayBuiltins would change nothing.
+    bool builtinsOnTop() const { return builtins_ && builtinNamed_ == 0 && baseBuiltinNamed_ == 0; }
 
     // Calls f(name, ref) for every entry in name order, built-ins included.
     template <class F>
