@@ -491,3 +491,22 @@ TEST(LookupSite, FindsASharedNameBeneathNewOwnEntries) {
     callee.bind("arg0", argument);
     EXPECT_EQ(foundThrough(eval::ScopeView{&callee, nullptr}, name, site), own);
 }
+
+// Laying the built-ins under a scope changes what a remembered lookup finds in it; laying them
+// again changes nothing, and a built-in name bound in the scope is taken away by the layer.
+TEST_F(BuiltinLayer, LookupSiteSeesTheBuiltinsLaidUnderAScope) {
+    Scope s;
+    s.bind("x", integer(1));
+    eval::ScopeView view{&s, nullptr};
+    eval::LookupSite site;
+    const std::string name = "print";
+    EXPECT_EQ(foundThrough(view, name, site), ValueRef());
+    s.overlayBuiltins();
+    EXPECT_EQ(foundThrough(view, name, site).get(), builtin("print"));
+    s.overlayBuiltins();
+    EXPECT_EQ(foundThrough(view, name, site).get(), builtin("print"));
+    s.bind("print", integer(2));
+    EXPECT_NE(foundThrough(view, name, site).get(), builtin("print"));
+    s.overlayBuiltins();
+    EXPECT_EQ(foundThrough(view, name, site).get(), builtin("print"));
+}
