@@ -59,20 +59,9 @@ values::ValueRef pathTarget(Frame& f, std::string_view pathText, parse::SharedLi
     return reached;
 }
 
-// "name OP= value" with a bound name and one name or literal for the value, applied where
-// the name's Value lies (a counter counted up); false when the statement is not of that form
-// or the Value cannot be changed in place, having then changed nothing.
-inline bool compoundInPlace(Frame& f, const PlannedStatement& planned) {
-    const eval::CompiledChain* chain = planned.chains[2].get();
-    if (!chain) return false;
-    const values::Value* value = eval::readSingleInPlace(*chain, f.view());
-    if (!value) return false;
-    const values::ValueRef* bound = f.view().findRef(*planned.tokens[0], planned.target);
-    return bound && *bound && eval::applyOperatorInPlace(**bound, *value, planned.compound);
-}
+}  // namespace
 
-// Every other assignment.
-[[gnu::noinline]] void assignInGeneral(Frame& f, const Statement& s) {
+void runAssignment(Frame& f, const Statement& s) {
     const std::string& target = s.operand(0);
     requireOperands(s, 3);
     if (target.front() == '[') {
@@ -107,11 +96,5 @@ inline bool compoundInPlace(Frame& f, const PlannedStatement& planned) {
     values::noteWritten(held ? held : entry);
 }
 
-}  // namespace
-
-void runAssignment(Frame& f, const Statement& s) {
-    if (s.planned && s.planned->compoundOnName && compoundInPlace(f, *s.planned)) return;
-    assignInGeneral(f, s);
-}
 
 }  // namespace exec

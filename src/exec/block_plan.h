@@ -51,4 +51,17 @@ inline bool condition(const Frame& f, const Statement& s, std::size_t i) {
     return conditionInGeneral(f, s, i);
 }
 
+// "name OP= value" with a bound name and one name or literal for the value, applied where
+// the name's Value lies (a counter counted up); false when the statement is not of that form
+// or the Value cannot be changed in place, having then changed nothing.
+inline bool compoundInPlace(Frame& f, const PlannedStatement& planned) {
+    if (!planned.compoundOnName) return false;
+    const eval::CompiledChain* chain = planned.chains[2].get();
+    if (!chain) return false;
+    const values::Value* value = eval::readSingleInPlace(*chain, f.view());
+    if (!value) return false;
+    const values::ValueRef* bound = f.view().findRef(*planned.tokens[0], planned.target);
+    return bound && *bound && eval::applyOperatorInPlace(**bound, *value, planned.compound);
+}
+
 }  // namespace exec

@@ -125,7 +125,7 @@ void runStatements(Frame& f, const BlockPlan& plan) {
         s.first = 0;
         f.line = f.place.firstLine + planned.lineOffset;
         try {
-            runStatement(f, planned, s);
+            if (!compoundInPlace(f, planned)) runStatement(f, planned, s);
         } catch (values::ZorvError& e) {
             if (!e.located) locate(e, f, s);
             throw;
