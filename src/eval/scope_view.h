@@ -21,6 +21,7 @@ struct LookupSite {
     values::LayersKey secondary;
     const values::ValueRef* ref = nullptr;
     bool inShared = false;  // found in the primary scope's shared layer
+    bool inOwn = false;     // found among the primary scope's own entries
 };
 
 struct ScopeView {
@@ -44,7 +45,18 @@ struct ScopeView {
                                       (site.primary.baseAndBuiltins ^ p.baseAndBuiltins) |
                                       (site.secondary.map ^ s.map) |
                                       (site.secondary.baseAndBuiltins ^ s.baseAndBuiltins);
-        if (!site.known || changed != 0) findAgain(name, site, p, s);
+        if (!site.known || changed != 0) {
+            // A name found among the own entries is looked for there first, as an argument is
+            // in each new call: found there, nothing beneath matters.
+            const values::ValueRef* own = site.inOwn ? primary->findOwnRef(name) : nullptr;
+            if (own) {
+                site.ref = own;
+                site.primary = p;
+                site.secondary = s;
+            } else {
+                findAgain(name, site, p, s);
+            }
+        }
         site.confirmed = values::detail::lastStamp;
         site.primaryScope = primary;
         site.secondaryScope = secondary;
@@ -60,6 +72,7 @@ struct ScopeView {
         const bool sameShared =
             site.known && site.inShared && site.primary.baseAndBuiltins == p.baseAndBuiltins;
         site.inShared = false;
+        site.inOwn = ref != nullptr;
         if (!ref) {
             ref = sameShared ? site.ref : primary->findSharedRef(name);
             site.inShared = ref != nullptr;

@@ -510,3 +510,25 @@ TEST_F(BuiltinLayer, LookupSiteSeesTheBuiltinsLaidUnderAScope) {
     s.overlayBuiltins();
     EXPECT_EQ(foundThrough(view, name, site).get(), builtin("print"));
 }
+
+// An argument is found among the own entries of each new call; a call whose own entries lack
+// it finds the name beneath them.
+TEST(LookupSite, FindsAnArgumentAmongEachCallsOwnEntries) {
+    ValueRef beneathValue = integer(1);
+    Scope beneath;
+    beneath.bind("arg0", beneathValue);
+    // Every call's scope is kept, so that no entry of one lies where another's lay.
+    std::vector<Scope> callees(4);
+    std::vector<ValueRef> arguments;
+    for (int call = 0; call < 4; ++call) {
+        callees[call] = beneath.layered();
+        arguments.push_back(integer(10 + call));
+        if (call != 2) callees[call].bind("arg0", arguments[call]);
+        callees[call].bind("x", arguments[call]);
+    }
+    eval::LookupSite site;
+    const std::string name = "arg0";
+    for (int call = 0; call < 4; ++call)
+        EXPECT_EQ(foundThrough(eval::ScopeView{&callees[call], nullptr}, name, site),
+                  call == 2 ? beneathValue : arguments[call]);
+}
