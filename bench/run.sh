@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The benchmark: installs what is missing (the build tools, tclsh 8.6, lua 5.4 and GNU time),
 # builds a release binary in build-release/, and runs bench/driver.py, which checks that zorv and
-# the peers print the same results and prints the table of times.
+# the peers print the same results and prints the table of times; then times the LZ77 search of
+# _lz77compress against the plain scan of every window position (bench/lz77_search).
 # Options go to the driver: --sizes smoke|default, --runs K, --only NAME.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,4 +16,19 @@ if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=O
   echo "the release build failed" >&2
   exit 1
 fi
-exec python3 "$root/bench/driver.py" --zorv "$build/zorv" "$@"
+python3 "$root/bench/driver.py" --zorv "$build/zorv" "$@"
+
+# The LZ77 search against the plain scan, unless the run is limited to other workloads.
+only=""
+search=()
+previous=""
+for argument in "$@"; do
+  case $argument in --only=*) only+=" ${argument#--only=}" ;; --sizes=smoke) search=(20000 1) ;; esac
+  [ "$previous" = --only ] && only+=" $argument"
+  [ "$previous" = --sizes ] && [ "$argument" = smoke ] && search=(20000 1)
+  previous=$argument
+done
+if [ -z "$only" ] || [[ " $only " == *" lz77 "* ]]; then
+  echo
+  "$build/lz77_search" "${search[@]}"
+fi
