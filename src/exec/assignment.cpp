@@ -96,5 +96,4 @@ void runAssignment(Frame& f, const Statement& s) {
     values::noteWritten(held ? held : entry);
 }
 
-
 }  // namespace exec
