@@ -153,8 +153,17 @@ Value evaluateArgument(const CallParts& parts, std::size_t i, const ScopeView& s
     return evaluateChainKept(argumentTokens(parts)[i], parts.argumentChains[i], scope, true);
 }
 
+// Argument i made a shared Value: one name or literal is copied from where it lies, without a
+// Value made and moved in between.
+ValueRef argumentRef(const CallParts& parts, std::size_t i, const ScopeView& scope) {
+    if (const CompiledChain* chain = parts.argumentChains[i].get())
+        if (const Value* single = readSingleInPlace(*chain, scope)) return values::makeRef(*single);
+    return values::makeRef(evaluateArgument(parts, i, scope));
+}
+
 Scope buildCalleeScope(const CallParts& parts, const Value& callee, const ScopeView& scope) {
-    Scope calleeScope;
+    // The arguments and self are bound over the caller's view, which is shared, not copied.
+    Scope calleeScope = parts.hasCaptures ? Scope() : scope.layered();
     if (parts.hasCaptures) {
         if (!parts.captureText.empty()) {
             parse::SharedLines names = parse::splitCached(parts.captureText);
@@ -163,17 +172,13 @@ Scope buildCalleeScope(const CallParts& parts, const Value& callee, const ScopeV
                 calleeScope.bind(name, ref ? *ref : ValueRef());
             }
         }
-    } else {
-        // The arguments and self are bound over the caller's view, which is shared, not copied.
-        calleeScope = scope.layered();
     }
     if (parts.hasArguments) {
         const std::size_t count = argumentTokens(parts).size();
         for (std::size_t i = 0; i < count; ++i) {
-            Value argument = evaluateArgument(parts, i, scope);
+            ValueRef argument = argumentRef(parts, i, scope);
             std::string formed;
-            calleeScope.bind(argumentName(callee, i, formed),
-                             values::makeRef(std::move(argument)));
+            calleeScope.bind(argumentName(callee, i, formed), std::move(argument));
         }
     }
     if (callee.hasSelf()) calleeScope.bind("self", callee.self().get());
@@ -200,8 +205,10 @@ Value callWithArgumentsOnly(const CallParts& parts, const Value& callee, const S
     values::ValueRef given[kMostArgumentsOnly];
     const std::size_t count = argumentTokens(parts).size();
     for (std::size_t i = 0; i < count; ++i) {
-        Value argument = evaluateArgument(parts, i, scope);
-        if (i < read) given[i] = values::makeRef(std::move(argument));
+        if (i < read)
+            given[i] = argumentRef(parts, i, scope);
+        else
+            evaluateArgument(parts, i, scope);
     }
     // Bound only now, and emptied when the native returns (after an error they wait for the
     // next call): the native runs no code meanwhile.
@@ -300,8 +307,7 @@ Value callValueKept(std::string_view callText, values::Shared<const CallParts>& 
         }
         // Held here: a call inside the body may plan another body through these parts.
         const values::Shared<const exec::BlockPlan> plan = parts.bodyPlan;
-        return exec::runPlan(*plan, &calleeScope, nullptr, exec::Place{"<function>", 1})
-            .returnValue();
+        return exec::runBody(*plan, std::move(calleeScope), exec::Place{"<function>", 1});
     }
     if (kind == values::kinds::Scaffold) return instantiate(*callee, calleeScope);
     if (kind == values::kinds::CFunc && callee->native()) return callee->native()(calleeScope);

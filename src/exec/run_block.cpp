@@ -142,6 +142,13 @@ void runStatements(Frame& f, const BlockPlan& plan) {
     }
 }
 
+// Runs the statements of the plan in the frame, the running one meanwhile. Inline: every
+// block and every round of a loop passes through it.
+[[gnu::always_inline]] inline void runFrame(Frame& f, const BlockPlan& plan) {
+    ActiveFrame active(f);
+    runStatements(f, plan);
+}
+
 }  // namespace
 
 Place currentPlace() {
@@ -165,14 +172,21 @@ BlockResult runPlan(const BlockPlan& plan, values::Scope* outerScope, values::Sc
     f.outer.overlayBuiltins();
     if (localScope) f.local = std::move(*localScope);
     f.place = place;
-    {
-        ActiveFrame active(f);
-        runStatements(f, plan);
-    }
+    runFrame(f, plan);
     BlockResult result{std::move(f.returnValue), f.ended};
     if (outerScope) *outerScope = std::move(f.outer);
     if (localScope) *localScope = std::move(f.local);
     return result;
+}
+
+values::Value runBody(const BlockPlan& plan, values::Scope&& scope, Place place) {
+    values::checkStack();
+    Frame f;
+    f.outer = std::move(scope);
+    f.outer.overlayBuiltins();
+    f.place = place;
+    runFrame(f, plan);
+    return f.returnValue ? std::move(*f.returnValue) : values::makeInteger(0);
 }
 
 RepeatedBlock::RepeatedBlock(values::Scope& scope, Place place, Roles roles)
@@ -231,10 +245,7 @@ BlockResult RepeatedBlock::run(const BlockPlan& plan) {
         localKey_ = frame_.local.layersKey();
     }
     const std::uint64_t stampBefore = values::detail::lastStamp;
-    {
-        ActiveFrame active(frame_);
-        runStatements(frame_, plan);
-    }
+    runFrame(frame_, plan);
     frame_.written.clear();
     BlockResult result{std::move(frame_.returnValue), frame_.ended};
     frame_.returnValue.reset();

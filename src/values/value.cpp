@@ -71,8 +71,14 @@ ElementList::Items& ElementList::mutate() {
     return *items_;
 }
 
-ValueRef makeRef(Value v) {
+ValueRef makeRef(Value&& v) {
     ValueRef ref = values::makeShared<Value>(std::move(v));
+    noteWritten(ref);
+    return ref;
+}
+
+ValueRef makeRef(const Value& v) {
+    ValueRef ref = values::makeShared<Value>(v);
     noteWritten(ref);
     return ref;
 }

@@ -317,7 +317,8 @@ private:
 
 static_assert(sizeof(Value) == 48, "a Value is its text, its integer and one word");
 
-ValueRef makeRef(Value v = Value());
+ValueRef makeRef(Value&& v = Value());
+ValueRef makeRef(const Value& v);
 
 Value makeString(std::string text);
 inline Value makeInteger(std::int64_t i) {
