@@ -225,10 +225,13 @@ std::string_view codeText(std::string_view text) {
     return text.substr(1, text.size() - 2);
 }
 
+// Runs the class body, which may change or rebind the class itself: what the instance takes
+// from the class is taken before, and the class is not read after.
 Value instantiate(const Value& callee, Scope& calleeScope) {
-    const ValueRef* origin = callee.attributes().findRef("origin");
+    const ValueRef* originEntry = callee.attributes().findRef("origin");
+    const ValueRef origin = originEntry ? *originEntry : ValueRef();
     std::string formed;
-    std::string_view code = codeText(origin && *origin ? values::textOf(**origin, formed) : "");
+    std::string_view code = codeText(origin ? values::textOf(*origin, formed) : "");
 
     parse::SharedLines lines;
     values::SplitCacheRecord* cache = callee.cacheOwner().get();
@@ -252,7 +255,7 @@ Value instantiate(const Value& callee, Scope& calleeScope) {
             member->mutableSelf().holdWeakly(instance);
         }
     });
-    members.bind("origin", origin ? *origin : ValueRef());
+    members.bind("origin", origin);
     instance->setKind(values::kinds::Scaffold);
     instance->mutableAttributes() = std::move(members);
     instance->setCacheOwner(values::makeShared<values::SplitCacheRecord>());
@@ -289,10 +292,6 @@ Value callValueKept(std::string_view callText, values::Shared<const CallParts>& 
     }
     if (!callee) {
         calleeStorage = evaluateChainKept(parts.callee, parts.calleeChain, scope, true);
-        callee = &calleeStorage;
-    } else if (callee->kind() == values::kinds::Scaffold) {
-        // Instantiation runs the class body, which may change the class it was made from.
-        calleeStorage = *callee;
         callee = &calleeStorage;
     }
     const values::Kind kind = callee->kind();
