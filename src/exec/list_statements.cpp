@@ -29,7 +29,8 @@ void runAdd(Frame& f, const Statement& s) {
     values::ValueRef named = requireVariable(f, s);
     values::ValueRoom storage;
     const values::Value& value = evaluateInPlace(f, s, 1, storage);
-    values::ValueRef element = values::makeRef(storage ? std::move(*storage) : value);
+    values::ValueRef element =
+        storage ? values::makeRef(std::move(*storage)) : values::makeRef(value);
     named->mutableElements().push_back(std::move(element));
     // A "list" is as normal with one element more as it was before.
     if (named->kind() != values::kinds::List) values::noteWritten(named);
