@@ -162,7 +162,8 @@ ValueRef argumentRef(const CallParts& parts, std::size_t i, const ScopeView& sco
 }
 
 Scope buildCalleeScope(const CallParts& parts, const Value& callee, const ScopeView& scope) {
-    // The arguments and self are bound over the caller's view, which is shared, not copied.
+    // Without captured names, the arguments and self are bound over the caller's view, which
+    // is shared, not copied.
     Scope calleeScope = parts.hasCaptures ? Scope() : scope.layered();
     if (parts.hasCaptures) {
         if (!parts.captureText.empty()) {
