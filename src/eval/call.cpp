@@ -178,11 +178,15 @@ Scope buildCalleeScope(const CallParts& parts, const Value& callee, const ScopeV
         const std::size_t count = argumentTokens(parts).size();
         for (std::size_t i = 0; i < count; ++i) {
             ValueRef argument = argumentRef(parts, i, scope);
-            std::string formed;
-            calleeScope.bind(argumentName(callee, i, formed), std::move(argument));
+            if (i >= callee.argNames().size() && i < std::size(kFirstArgumentNames)) {
+                calleeScope.bindLastingName(kFirstArgumentNames[i], std::move(argument));
+            } else {
+                std::string formed;
+                calleeScope.bind(argumentName(callee, i, formed), std::move(argument));
+            }
         }
     }
-    if (callee.hasSelf()) calleeScope.bind("self", callee.self().get());
+    if (callee.hasSelf()) calleeScope.bindLastingName("self", callee.self().get());
     return calleeScope;
 }
 
@@ -215,9 +219,10 @@ Value callWithArgumentsOnly(const CallParts& parts, const Value& callee, const S
     // next call): the native runs no code meanwhile.
     Scope& arguments = parts.nativeArguments;
     for (std::size_t i = 0; i < read; ++i)
-        arguments.bind(kFirstArgumentNames[i], std::move(given[i]));
+        arguments.bindLastingName(kFirstArgumentNames[i], std::move(given[i]));
     Value result = native(arguments);
-    for (std::size_t i = 0; i < read; ++i) arguments.bind(kFirstArgumentNames[i], ValueRef());
+    for (std::size_t i = 0; i < read; ++i)
+        arguments.bindLastingName(kFirstArgumentNames[i], ValueRef());
     return result;
 }
 

@@ -40,7 +40,8 @@ const values::Value& evaluateChainMade(std::string_view text,
 
 // The Value of a token that is one variable or literal, read where it lies (a literal lives in
 // the token); nullptr for any other token.
-inline const values::Value* readInPlace(const ChainToken& token, const ScopeView& scope) {
+[[gnu::always_inline]] inline const values::Value* readInPlace(const ChainToken& token,
+                                                               const ScopeView& scope) {
     if (token.hasLiteral) return &token.literal;
     if (!token.plainName || token.isNot || token.isOperator) return nullptr;
     const values::ValueRef* ref = scope.findRef(*token.text, token.site);
@@ -55,7 +56,8 @@ inline const values::Value* readSingleInPlace(const CompiledChain& chain, const 
 
 // Whether the chain is two integers, each a variable or a literal, compared or combined by an
 // operator that makes an integer of them; `truth` is then whether that integer is not 0.
-inline bool integerCondition(const CompiledChain& chain, const ScopeView& scope, bool& truth) {
+[[gnu::always_inline]] inline bool integerCondition(const CompiledChain& chain,
+                                                    const ScopeView& scope, bool& truth) {
     const std::vector<ChainToken>& queue = chain.tokens;
     if (queue.size() != 3 || queue[0].isNot || queue[0].isOperator) return false;
     const values::Value* left = readInPlace(queue[0], scope);

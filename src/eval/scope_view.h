@@ -10,18 +10,23 @@
 namespace eval {
 
 // One name's lookup in one view, remembered where the name is read (a token of compiled code).
-// It holds while the view's layers have the stamps it was made with; while no stamp at all
-// has been given out since it was last confirmed, it holds for the same two Scopes.
+// It holds while the view's Scopes have the versions it was last confirmed with, and while
+// the view's layers have the stamps it was made with.
 struct LookupSite {
+    static constexpr std::uint64_t kNoVersion = ~std::uint64_t{0};
     bool known = false;
-    std::uint64_t confirmed = 0;  // the last stamp when it was last found to hold
-    const values::Scope* primaryScope = nullptr;
-    const values::Scope* secondaryScope = nullptr;
+    std::uint64_t primaryVersion = kNoVersion;
+    std::uint64_t secondaryVersion = kNoVersion;  // 0 for no secondary Scope
     values::LayersKey primary;
     values::LayersKey secondary;
     const values::ValueRef* ref = nullptr;
     bool inShared = false;  // found in the primary scope's shared layer
     bool inOwn = false;     // found among the primary scope's own entries
+    // Found among the primary scope's own entries kept in place, at this place (kNoPlace:
+    // not there). While the primary scope has an entry of that name there, that entry is the
+    // name's, whatever the stamps: a call's arguments are read so in each new call.
+    static constexpr std::size_t kNoPlace = values::detail::FewEntries::kCapacity;
+    std::size_t fewPlace = kNoPlace;
 };
 
 struct ScopeView {
@@ -35,10 +40,20 @@ struct ScopeView {
     }
 
     // findRef through the site's remembered lookup, which it renews when it no longer holds.
-    const values::ValueRef* findRef(std::string_view name, LookupSite& site) const {
-        if (site.confirmed == values::detail::lastStamp && site.primaryScope == primary &&
-            site.secondaryScope == secondary)
+    // Inline where names are read: only the two quick answers.
+    [[gnu::always_inline]] const values::ValueRef* findRef(std::string_view name,
+                                                           LookupSite& site) const {
+        if (site.primaryVersion == primary->version() &&
+            site.secondaryVersion == (secondary ? secondary->version() : 0))
             return site.ref;
+        if (site.fewPlace != LookupSite::kNoPlace)
+            if (const values::ValueRef* ref = primary->findFewAt(site.fewPlace, name)) return ref;
+        return confirmAgain(name, site);
+    }
+
+    // The site's lookup checked against the stamps of the view's layers, and renewed.
+    [[gnu::noinline]] const values::ValueRef* confirmAgain(std::string_view name,
+                                                           LookupSite& site) const {
         const values::LayersKey p = primary->layersKey();
         const values::LayersKey s = secondary ? secondary->layersKey() : values::LayersKey();
         const std::uint64_t changed = (site.primary.map ^ p.map) |
@@ -51,15 +66,15 @@ struct ScopeView {
             const values::ValueRef* own = site.inOwn ? primary->findOwnRef(name) : nullptr;
             if (own) {
                 site.ref = own;
+                site.fewPlace = primary->fewPlaceOf(own);
                 site.primary = p;
                 site.secondary = s;
             } else {
                 findAgain(name, site, p, s);
             }
         }
-        site.confirmed = values::detail::lastStamp;
-        site.primaryScope = primary;
-        site.secondaryScope = secondary;
+        site.primaryVersion = primary->version();
+        site.secondaryVersion = secondary ? secondary->version() : 0;
         return site.ref;
     }
 
@@ -80,6 +95,7 @@ struct ScopeView {
             if (!ref && secondary) ref = secondary->findRef(name);
         }
         site.ref = ref;
+        site.fewPlace = site.inOwn ? primary->fewPlaceOf(ref) : LookupSite::kNoPlace;
         site.known = true;
         site.primary = p;
         site.secondary = s;

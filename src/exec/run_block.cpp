@@ -230,6 +230,7 @@ BlockResult RepeatedBlock::run(const BlockPlan& plan) {
     values::checkStack();
     if (!kept_) {
         if (roles_ == Roles::Both) {
+            scope_.keepOwnEntriesShared();
             frame_.outer = scope_;
             frame_.outer.overlayBuiltins();
             frame_.local = std::move(scope_);

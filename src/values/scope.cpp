@@ -72,6 +72,8 @@ Scope& builtinTable() {
 }
 
 void sealBuiltinTable() {
+    // The index points into the table's map, whose entries stay where they are from here on.
+    tableStorage().keepOwnEntriesShared();
     BuiltinIndex& index = builtinIndex();
     index = BuiltinIndex();
     std::vector<BuiltinIndex::Entry> all;
@@ -97,15 +99,23 @@ bool Scope::isBuiltinName(std::string_view name) {
 }
 
 Scope::Map& Scope::mutableMap() {
-    if (!map_)
-        map_ = values::makeShared<Map>();
-    else if (map_.use_count() > 1)
+    if (!map_) {
+        // The entries kept in place move into the map: copied first, so that none is lost
+        // when memory runs out meanwhile.
+        auto made = values::makeShared<Map>();
+        for (const auto& [name, ref] : few_) made->emplace(name, ref);
+        few_.clear();
+        map_ = std::move(made);
+        mark_.renew();
+    } else if (map_.use_count() > 1) {
         map_ = values::makeShared<Map>(*map_);
+        mark_.renew();
+    }
     return *map_;
 }
 
 ValueRef* Scope::ownSlot(std::string_view name) {
-    if (!map_) return nullptr;
+    if (!map_) return few_.find(name);
     // Whether the name is found or not, the caller changes the map: it is made this scope's
     // alone first. The map's entries are not const.
     return const_cast<ValueRef*>(mutableMap().findEntry(name));
@@ -122,6 +132,7 @@ ValueRef& Scope::lookupOrInsert(std::string_view name) {
     }
     if (isBuiltinName(name)) ++builtinNamed_;
     auto [it, inserted] = mutableMap().emplace(name, std::move(initial));
+    mark_.renew();
     return it->second;
 }
 
@@ -152,6 +163,22 @@ void Scope::bind(std::string_view name, ValueRef ref) {
     }
     if (isBuiltinName(name)) ++builtinNamed_;
     mutableMap().emplace(name, std::move(ref));
+    mark_.renew();
+}
+
+void Scope::bindLastingName(std::string_view name, ValueRef ref) {
+    if (!map_) {
+        if (ValueRef* slot = few_.find(name)) {
+            *slot = std::move(ref);
+            return;
+        }
+        if (!few_.full() && !isBuiltinName(name)) {
+            few_.insert(name, std::move(ref));
+            mark_.renew();
+            return;
+        }
+    }
+    bind(name, std::move(ref));
 }
 
 void Scope::overlayBuiltins() {
@@ -168,19 +195,21 @@ void Scope::overlayBuiltins() {
                 ++it;
         }
         builtinNamed_ = 0;
+        mark_.renew();
     }
+    if (!builtins_) mark_.renew();
     builtins_ = true;
 }
 
 std::size_t Scope::size() const {
     if (base_) return flattened().size();
-    std::size_t own = map_ ? map_->size() : 0;
+    std::size_t own = map_ ? map_->size() : few_.size();
     if (!builtins_) return own;
     return own - builtinNamed_ + builtinTable().size();
 }
 
 bool Scope::emptyLayers() const {
-    if (map_ && !map_->empty()) return false;
+    if ((map_ && !map_->empty()) || !few_.empty()) return false;
     if (base_ && !base_->empty()) return false;
     return !builtins_ || builtinTable().size() == 0;
 }
@@ -188,10 +217,12 @@ bool Scope::emptyLayers() const {
 void Scope::clear() {
     detail::newStamp();
     map_.reset();
+    few_.clear();
     base_.reset();
     baseBuiltinNamed_ = 0;
     builtins_ = false;
     builtinNamed_ = 0;
+    mark_.renew();
 }
 
 bool Scope::layersOverCheaply(const Scope& secondary) const {
@@ -199,8 +230,8 @@ bool Scope::layersOverCheaply(const Scope& secondary) const {
     // a layer over secondary would not do.
     if (base_ || (builtins_ && (secondary.builtinNamed_ != 0 || secondary.baseBuiltinNamed_ != 0)))
         return false;
-    const std::size_t own = map_ ? map_->size() : 0;
-    const std::size_t beneath = (secondary.map_ ? secondary.map_->size() : 0) +
+    const std::size_t own = map_ ? map_->size() : few_.size();
+    const std::size_t beneath = (secondary.map_ ? secondary.map_->size() : secondary.few_.size()) +
                                 (secondary.base_ ? secondary.base_->size() : 0);
     return own < beneath;
 }
@@ -214,6 +245,7 @@ Scope Scope::layered() const {
     result.base_ = map_;
     result.baseBuiltinNamed_ = builtinNamed_;
     result.builtins_ = builtins_;
+    result.mark_.renew();
     return result;
 }
 
@@ -224,9 +256,11 @@ Scope Scope::flattened() const {
     auto merged = values::makeShared<Map>(*base_);
     if (map_)
         for (const auto& [name, ref] : *map_) (*merged)[name] = ref;
+    for (const auto& [name, ref] : few_) (*merged)[std::string(name)] = ref;
     for (const auto& entry : *merged)
         if (isBuiltinName(entry.first)) ++result.builtinNamed_;
     result.map_ = std::move(merged);
+    result.mark_.renew();
     return result;
 }
 
@@ -239,6 +273,7 @@ Scope mergeScopes(const Scope& primary, const Scope& secondary) {
         primary.forEachOwn(
             [&](const std::string& name, const ValueRef& ref) { result.bind(name, ref); });
         if (primary.builtins_) result.builtins_ = true;
+        result.mark_.renew();
         return result;
     }
     Scope result = primary;
@@ -246,6 +281,7 @@ Scope mergeScopes(const Scope& primary, const Scope& secondary) {
         if (!primary.contains(name)) result.bind(name, ref);
     });
     if (secondary.builtins_) result.builtins_ = true;
+    result.mark_.renew();
     return result;
 }
 

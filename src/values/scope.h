@@ -8,9 +8,11 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 
 #include "values/shared.h"
@@ -44,7 +46,7 @@ inline std::uint64_t newStamp() {
 }
 
 // Whether the entry's name is the name.
-inline bool sameName(const std::string& key, std::string_view name) {
+inline bool sameName(std::string_view key, std::string_view name) {
     const std::size_t n = name.size();
     if (key.size() != n) return false;
     // Short names are compared here, longer ones by the library, which is faster on them.
@@ -130,6 +132,105 @@ class NameMap : public std::map<std::string, ValueRef, NameOrder,
     std::uint64_t shapes_ = 0;
 };
 
+namespace detail {
+// The own entries of a scope that has no map, kept in place while they are few: a call binds
+// its arguments so, without a map made and freed for them. Only names whose text lives as long
+// as the program go here (arg0, arg1, ..., self), never a built-in's name; they are kept in
+// name order. The stamp is renewed whenever an entry is added and whenever the entries are
+// copied or moved: a lookup remembered with it points into this very object.
+class FewEntries {
+  public:
+    static constexpr std::size_t kCapacity = 3;
+    using Entry = std::pair<std::string_view, ValueRef>;
+
+    FewEntries() noexcept {}
+    FewEntries(const FewEntries& other) { copyFrom(other); }
+    FewEntries(FewEntries&& other) noexcept { moveFrom(other); }
+    FewEntries& operator=(const FewEntries& other) {
+        if (this != &other) {
+            clear();
+            copyFrom(other);
+        }
+        return *this;
+    }
+    FewEntries& operator=(FewEntries&& other) noexcept {
+        if (this != &other) {
+            clear();
+            moveFrom(other);
+        }
+        return *this;
+    }
+    ~FewEntries() { clear(); }
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    bool full() const { return size_ == kCapacity; }
+    std::uint64_t stamp() const { return size_ != 0 ? stamp_ : 0; }
+    const Entry* begin() const { return entries(); }
+    const Entry* end() const { return entries() + size_; }
+
+    // The name's reference; nullptr when no entry has the name.
+    const ValueRef* find(std::string_view name) const {
+        for (std::size_t i = 0; i < size_; ++i)
+            if (sameName(entries()[i].first, name)) return &entries()[i].second;
+        return nullptr;
+    }
+    ValueRef* find(std::string_view name) {
+        return const_cast<ValueRef*>(std::as_const(*this).find(name));
+    }
+    // Entry i's reference when that entry has the name; nullptr otherwise.
+    const ValueRef* findAt(std::size_t i, std::string_view name) const {
+        return i < size_ && sameName(entries()[i].first, name) ? &entries()[i].second : nullptr;
+    }
+    // The place of the entry whose reference `ref` is; kCapacity when it is none of them.
+    std::size_t placeOf(const ValueRef* ref) const {
+        for (std::size_t i = 0; i < size_; ++i)
+            if (&entries()[i].second == ref) return i;
+        return kCapacity;
+    }
+
+    // Adds an entry for a name none has, whose text outlives the entry; there must be room.
+    void insert(std::string_view name, ValueRef ref) noexcept {
+        std::size_t at = size_;
+        while (at > 0 && NameOrder{}(name, entries()[at - 1].first)) --at;
+        Entry* e = entries();
+        new (e + size_) Entry();
+        for (std::size_t i = size_; i > at; --i) e[i] = std::move(e[i - 1]);
+        e[at].first = name;
+        e[at].second = std::move(ref);
+        ++size_;
+        stamp_ = newStamp();
+    }
+
+    void clear() noexcept {
+        for (std::size_t i = 0; i < size_; ++i) entries()[i].~Entry();
+        size_ = 0;
+    }
+
+  private:
+    Entry* entries() { return std::launder(reinterpret_cast<Entry*>(storage_)); }
+    const Entry* entries() const { return std::launder(reinterpret_cast<const Entry*>(storage_)); }
+    void copyFrom(const FewEntries& other) {
+        for (std::size_t i = 0; i < other.size_; ++i) {
+            new (entries() + i) Entry(other.entries()[i]);
+            size_ = i + 1;
+        }
+        if (size_ != 0) stamp_ = newStamp();
+    }
+    void moveFrom(FewEntries& other) noexcept {
+        for (std::size_t i = 0; i < other.size_; ++i)
+            new (entries() + i) Entry(std::move(other.entries()[i]));
+        size_ = other.size_;
+        other.clear();
+        if (size_ != 0) stamp_ = newStamp();
+    }
+
+    alignas(Entry) unsigned char storage_[sizeof(Entry) * kCapacity];
+    std::uint8_t size_ = 0;
+    std::uint64_t stamp_ = 0;
+};
+}  // namespace detail
+
 // The stamps of the layers a scope looks names up in (0: no such layer); two scopes with the
 // same key find the same entries. The lowest bit of `baseAndBuiltins` tells whether the
 // built-in layer is searched, the others are the stamp of the shared layer.
@@ -142,15 +243,32 @@ struct LayersKey {
 };
 
 namespace detail {
-// Takes a new stamp whenever the Scope it is part of is made, assigned or destroyed.
+// Takes a new stamp whenever the Scope it is part of is made from another, assigned or
+// destroyed. Holds the Scope's version, renewed whenever the Scope is made from another,
+// assigned, moved from, or changes where it finds a name (an entry added, erased or moved, a
+// layer laid). No two Scopes share a version but those made empty and unchanged since, whose
+// version is 0 (they all find nothing): while a Scope keeps its version, each name is found
+// where it was found before.
 struct ScopeChangeMark {
+    std::uint64_t version = 0;
+
     ScopeChangeMark() = default;
-    ScopeChangeMark(const ScopeChangeMark&) { newStamp(); }
+    ScopeChangeMark(const ScopeChangeMark&) : version(newStamp()) {}
+    ScopeChangeMark(ScopeChangeMark&& other) noexcept : version(newStamp()) {
+        other.version = newStamp();
+    }
     ScopeChangeMark& operator=(const ScopeChangeMark&) {
-        newStamp();
+        version = newStamp();
+        return *this;
+    }
+    ScopeChangeMark& operator=(ScopeChangeMark&& other) noexcept {
+        version = newStamp();
+        other.version = newStamp();
         return *this;
     }
     ~ScopeChangeMark() { newStamp(); }
+
+    void renew() { version = newStamp(); }
 };
 }  // namespace detail
 
@@ -175,8 +293,14 @@ class Scope {
     // findRef layer by layer, in the order it searches: the own entries, the shared layer
     // beneath them, the built-ins.
     const ValueRef* findOwnRef(std::string_view name) const {
-        return map_ ? map_->findEntry(name) : nullptr;
+        return map_ ? map_->findEntry(name) : few_.find(name);
     }
+    // The own entries kept in place (see FewEntries): entry i's reference when it has the
+    // name, and the place of an entry's reference among them (FewEntries::kCapacity: none).
+    const ValueRef* findFewAt(std::size_t i, std::string_view name) const {
+        return few_.findAt(i, name);
+    }
+    std::size_t fewPlaceOf(const ValueRef* ref) const { return few_.placeOf(ref); }
     const ValueRef* findSharedRef(std::string_view name) const {
         return base_ ? base_->findEntry(name) : nullptr;
     }
@@ -186,6 +310,9 @@ class Scope {
 
     // Binds the name to `ref`, replacing an earlier binding of the name in this scope.
     void bind(std::string_view name, ValueRef ref);
+    // bind, for a name whose text lives as long as the program (a literal): while the scope
+    // has no map and few own entries, the entry is kept in the scope itself.
+    void bindLastingName(std::string_view name, ValueRef ref);
 
     // Writes every BuiltinTable entry over this scope, replacing entries of the same names.
     // The built-ins are kept as a shared layer, so this costs nothing per entry.
@@ -208,26 +335,37 @@ class Scope {
 
     std::size_t size() const;
     bool empty() const {
-        if (!map_ && !base_ && !builtins_) return true;
+        if (!map_ && !base_ && !builtins_ && few_.empty()) return true;
         return emptyLayers();
     }
     void clear();
 
+    // The scope's version (see ScopeChangeMark).
+    std::uint64_t version() const { return mark_.version; }
+
     // The stamps of the layers this scope looks names up in.
     LayersKey layersKey() const {
         const std::uint64_t base = base_ ? base_->stamp() : 0;
-        return {map_ ? map_->stamp() : 0, (base << 1) | (builtins_ ? 1 : 0)};
+        return {map_ ? map_->stamp() : few_.stamp(), (base << 1) | (builtins_ ? 1 : 0)};
     }
 
     // True when both scopes look names up in the same own and shared layers.
     bool sharesLayersWith(const Scope& other) const {
-        return map_ == other.map_ && base_ == other.base_;
+        return map_ == other.map_ && base_ == other.base_ && few_.empty() && other.few_.empty();
+    }
+
+    // Keeps the own entries in a map, which copies of the scope share until either changes,
+    // instead of in place in each copy.
+    void keepOwnEntriesShared() {
+        if (!few_.empty()) mutableMap();
     }
 
     // True when both scopes are the same map with the same built-in layer (then a merge of
     // the two is a copy of either).
     bool sameAs(const Scope& other) const {
-        return map_ == other.map_ && base_ == other.base_ && builtins_ == other.builtins_;
+        if (this == &other) return true;
+        return map_ == other.map_ && base_ == other.base_ && builtins_ == other.builtins_ &&
+               few_.empty() && other.few_.empty();
     }
 
   private:
@@ -244,6 +382,8 @@ class Scope {
     Scope flattened() const;
 
     values::Shared<Map> map_;
+    // The own entries while there is no map_ and they are few.
+    detail::FewEntries few_;
     // Entries beneath those of map_ (and above the built-ins), shared with the scope this one
     // was layered on; never changed through this scope.
     values::Shared<const Map> base_;
@@ -252,7 +392,7 @@ class Scope {
     bool builtins_ = false;
     // How many entries of map_ carry the name of a built-in.
     std::size_t builtinNamed_ = 0;
-    [[no_unique_address]] detail::ScopeChangeMark mark_;
+    detail::ScopeChangeMark mark_;
 };
 
 // A new scope: every entry of primary, plus the entries of secondary whose names primary lacks.
@@ -265,20 +405,19 @@ Scope& builtinTable();
 void sealBuiltinTable();
 
 namespace detail {
-// Calls f for the entries of two maps in name order; of two entries with one name, only the
-// upper one.
-template <class Map, class F>
-void walkLayers(const Map* upper, const Map* lower, F&& f) {
+// Calls f for the entries of two layers in name order; of two entries with one name, only the
+// upper one. A missing lower layer is empty.
+template <class Upper, class Map, class F>
+void walkLayers(const Upper& upper, const Map* lower, F&& f) {
     static const Map none;
-    if (!upper) upper = &none;
     if (!lower) lower = &none;
-    auto a = upper->begin();
+    auto a = upper.begin();
     auto b = lower->begin();
-    while (a != upper->end() || b != lower->end()) {
-        if (b == lower->end() || (a != upper->end() && NameOrder{}(a->first, b->first))) {
+    while (a != upper.end() || b != lower->end()) {
+        if (b == lower->end() || (a != upper.end() && NameOrder{}(a->first, b->first))) {
             f(a->first, a->second);
             ++a;
-        } else if (a == upper->end() || NameOrder{}(b->first, a->first)) {
+        } else if (a == upper.end() || NameOrder{}(b->first, a->first)) {
             f(b->first, b->second);
             ++b;
         } else {
@@ -290,9 +429,25 @@ void walkLayers(const Map* upper, const Map* lower, F&& f) {
 }
 }  // namespace detail
 
+namespace detail {
+// f(name, ref) for a name that is a std::string or the text of one.
+template <class F>
+auto withStringName(F& f) {
+    return [&f](const auto& name, const ValueRef& ref) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(name)>, std::string_view>)
+            f(std::string(name), ref);
+        else
+            f(name, ref);
+    };
+}
+}  // namespace detail
+
 template <class F>
 void Scope::forEachOwn(F&& f) const {
-    detail::walkLayers(map_.get(), base_.get(), f);
+    if (map_)
+        detail::walkLayers(*map_, base_.get(), f);
+    else
+        detail::walkLayers(few_, base_.get(), detail::withStringName(f));
 }
 
 template <class F>
@@ -301,7 +456,11 @@ void Scope::forEach(F&& f) const {
         flattened().forEach(f);
         return;
     }
-    detail::walkLayers(map_.get(), builtins_ ? builtinTable().map_.get() : nullptr, f);
+    const Map* builtins = builtins_ ? builtinTable().map_.get() : nullptr;
+    if (map_)
+        detail::walkLayers(*map_, builtins, f);
+    else
+        detail::walkLayers(few_, builtins, detail::withStringName(f));
 }
 
 }  // namespace values

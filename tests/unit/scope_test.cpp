@@ -137,6 +137,53 @@ TEST(Scope, ClearDropsEntriesAndLeavesTheValues) {
     EXPECT_EQ(copy.find("k"), kept.get());
 }
 
+// Names bound as lasting names are kept in the scope itself while they are few; the scope
+// lists, finds, copies and rebinds them exactly as entries of a map, also after they have
+// moved into one (a fourth lasting name, any other name, a shared layer beneath).
+TEST(Scope, LastingNamesBehaveAsAnyOtherEntries) {
+    struct Step {
+        const char* name;
+        bool lasting;
+    };
+    const std::vector<std::vector<Step>> table = {
+        {{"self", true}, {"arg0", true}, {"arg1", true}},
+        {{"arg1", true}, {"arg0", true}, {"self", true}, {"arg2", true}},
+        {{"arg0", true}, {"x", false}, {"self", true}},
+        {{"arg0", true}, {"arg0", true}, {"self", true}, {"arg0", true}},
+    };
+    for (const auto& steps : table) {
+        for (bool onLayer : {false, true}) {
+            Scope beneath;
+            beneath.bind("arg1", integer(-1));
+            beneath.bind("z", integer(-2));
+            Scope s = onLayer ? beneath.layered() : Scope();
+            Plain model;
+            if (onLayer) model = {{"arg1", beneath.find("arg1")}, {"z", beneath.find("z")}};
+            std::vector<ValueRef> kept;
+            for (const Step& step : steps) {
+                kept.push_back(integer(static_cast<std::int64_t>(kept.size())));
+                if (step.lasting)
+                    s.bindLastingName(step.name, kept.back());
+                else
+                    s.bind(step.name, kept.back());
+                model[step.name] = kept.back().get();
+                expectMatches(s, model);
+            }
+            const Plain before = model;
+            Scope copy = s;
+            copy.bindLastingName("arg0", integer(99));
+            copy.lookupOrInsert("self") = integer(98);
+            expectMatches(s, before);
+            Scope moved = std::move(copy);
+            EXPECT_EQ(moved.find("arg0")->intValue, 99);
+            EXPECT_EQ(moved.find("self")->intValue, 98);
+            s.clear();
+            EXPECT_TRUE(s.empty());
+            EXPECT_EQ(s.find("arg0"), nullptr);
+        }
+    }
+}
+
 TEST(MergeScopes, PrimaryWinsAndTheResultSharesTheValues) {
     ValueRef x1 = integer(1), x2 = integer(2), y = integer(3), z = integer(4);
     struct Case {
@@ -511,24 +558,71 @@ TEST_F(BuiltinLayer, LookupSiteSeesTheBuiltinsLaidUnderAScope) {
     EXPECT_EQ(foundThrough(view, name, site).get(), builtin("print"));
 }
 
-// An argument is found among the own entries of each new call; a call whose own entries lack
-// it finds the name beneath them.
+// An argument is found among the own entries of each new call, whether they are a map or
+// kept in the scope itself; a call whose own entries lack it finds the name beneath them.
 TEST(LookupSite, FindsAnArgumentAmongEachCallsOwnEntries) {
-    ValueRef beneathValue = integer(1);
-    Scope beneath;
-    beneath.bind("arg0", beneathValue);
-    // Every call's scope is kept, so that no entry of one lies where another's lay.
-    std::vector<Scope> callees(4);
-    std::vector<ValueRef> arguments;
-    for (int call = 0; call < 4; ++call) {
-        callees[call] = beneath.layered();
-        arguments.push_back(integer(10 + call));
-        if (call != 2) callees[call].bind("arg0", arguments[call]);
-        callees[call].bind("x", arguments[call]);
+    for (bool lasting : {false, true}) {
+        ValueRef beneathValue = integer(1);
+        Scope beneath;
+        beneath.bind("arg0", beneathValue);
+        // Every call's scope is kept, so that no entry of one lies where another's lay.
+        std::vector<Scope> callees(5);
+        std::vector<ValueRef> arguments;
+        for (int call = 0; call < 5; ++call) {
+            callees[call] = beneath.layered();
+            arguments.push_back(integer(10 + call));
+            if (call == 3) callees[call].bindLastingName("arg1", arguments[call]);
+            if (call != 2) {
+                if (lasting)
+                    callees[call].bindLastingName("arg0", arguments[call]);
+                else
+                    callees[call].bind("arg0", arguments[call]);
+            }
+            if (call == 4) callees[call].bind("x", arguments[call]);
+        }
+        eval::LookupSite site;
+        const std::string name = "arg0";
+        for (int call = 0; call < 5; ++call) {
+            EXPECT_EQ(foundThrough(eval::ScopeView{&callees[call], nullptr}, name, site),
+                      call == 2 ? beneathValue : arguments[call]);
+            // The same entry again, after the call's own entries were rebound in place.
+            callees[call].lookupOrInsert("arg0") = arguments[0];
+            EXPECT_EQ(foundThrough(eval::ScopeView{&callees[call], nullptr}, name, site),
+                      arguments[0]);
+        }
     }
-    eval::LookupSite site;
-    const std::string name = "arg0";
-    for (int call = 0; call < 4; ++call)
-        EXPECT_EQ(foundThrough(eval::ScopeView{&callees[call], nullptr}, name, site),
-                  call == 2 ? beneathValue : arguments[call]);
+}
+
+// A lookup confirmed in two scopes still answers for them after other scopes were made and
+// destroyed (as a call does between two reads of its caller), and a copy of a scope, which
+// shares its map until either changes, finds what the scope finds until one is changed.
+TEST(LookupSite, HoldsAcrossOtherScopesAndForCopiesUntilEitherChanges) {
+    ValueRef first = integer(1), second = integer(2), third = integer(3);
+    Scope outer;
+    outer.bind("x", first);
+    outer.bindLastingName("arg0", second);
+    Scope local;
+    eval::LookupSite xSite, argSite;
+    const std::string x = "x", arg0 = "arg0";
+    eval::ScopeView view{&outer, &local};
+    EXPECT_EQ(foundThrough(view, x, xSite), first);
+    for (int i = 0; i < 3; ++i) {
+        Scope passing = outer.layered();
+        passing.bindLastingName("arg0", third);
+        EXPECT_EQ(foundThrough(eval::ScopeView{&passing, nullptr}, arg0, argSite), third);
+    }
+    EXPECT_EQ(foundThrough(view, x, xSite), first);
+    EXPECT_EQ(foundThrough(view, arg0, argSite), second);
+
+    Scope copy = outer;
+    eval::ScopeView copyView{&copy, &local};
+    EXPECT_EQ(foundThrough(copyView, x, xSite), first);
+    copy.bind("x", third);
+    EXPECT_EQ(foundThrough(copyView, x, xSite), third);
+    EXPECT_EQ(foundThrough(view, x, xSite), first);
+    outer.bind("x", second);
+    EXPECT_EQ(foundThrough(view, x, xSite), second);
+    EXPECT_EQ(foundThrough(copyView, x, xSite), third);
+    local.bind("arg0", first);  // beneath the primary scope's own entry: not found
+    EXPECT_EQ(foundThrough(copyView, arg0, argSite), second);
 }
