@@ -3,10 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "eval/chain_cache.h"
 #include "eval/evaluate.h"
 #include "eval/token_kinds.h"
-#include "eval/chain_cache.h"
 #include "exec/block_plan.h"
+#include "exec/frame.h"
 #include "exec/run_block.h"
 #include "parse/split.h"
 #include "values/convert.h"
@@ -303,17 +304,18 @@ Value callValueKept(std::string_view callText, values::Shared<const CallParts>& 
     const values::Kind kind = callee->kind();
     if (kind == values::kinds::CFunc && callee->native() && readsOnlyGivenArguments(parts, *callee))
         return callWithArgumentsOnly(parts, *callee, scope);
-    Scope calleeScope = buildCalleeScope(parts, *callee, scope);
-
     if (kind == values::kinds::Func) {
+        // The body's frame, its outer bindings made in place.
+        exec::Frame frame(std::in_place, [&] { return buildCalleeScope(parts, *callee, scope); });
         if (!parts.bodyPlan || parts.bodyText != callee->text) {
             parts.bodyPlan = exec::blockPlan(parse::splitCached(codeText(callee->text)));
             parts.bodyText = callee->text;
         }
         // Held here: a call inside the body may plan another body through these parts.
         const values::Shared<const exec::BlockPlan> plan = parts.bodyPlan;
-        return exec::runBody(*plan, std::move(calleeScope), exec::Place{"<function>", 1});
+        return exec::runBody(*plan, frame, exec::Place{"<function>", 1});
     }
+    Scope calleeScope = buildCalleeScope(parts, *callee, scope);
     if (kind == values::kinds::Scaffold) return instantiate(*callee, calleeScope);
     if (kind == values::kinds::CFunc && callee->native()) return callee->native()(calleeScope);
     return Value();

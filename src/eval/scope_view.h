@@ -54,6 +54,15 @@ struct ScopeView {
     // The site's lookup checked against the stamps of the view's layers, and renewed.
     [[gnu::noinline]] const values::ValueRef* confirmAgain(std::string_view name,
                                                            LookupSite& site) const {
+        // A name found in the primary scope's shared layer is still found there while that
+        // layer is the same and the own entries above it lack the name: a function calling
+        // itself reads its own name so, each call's scope being new.
+        if (site.inShared && (site.primary.baseAndBuiltins >> 1) == primary->sharedStamp() &&
+            !primary->findOwnRef(name)) {
+            site.primaryVersion = primary->version();
+            site.secondaryVersion = secondary ? secondary->version() : 0;
+            return site.ref;
+        }
         const values::LayersKey p = primary->layersKey();
         const values::LayersKey s = secondary ? secondary->layersKey() : values::LayersKey();
         const std::uint64_t changed = (site.primary.map ^ p.map) |
@@ -78,18 +87,14 @@ struct ScopeView {
         return site.ref;
     }
 
-    // A name found in the primary scope's shared layer is still found there while that
-    // layer is the same and the own entries above it do not hold the name: a function
-    // calling itself reads its own name so, each call's arguments being a new layer.
+    // The name searched for layer by layer, and the site renewed.
     [[gnu::noinline]] void findAgain(std::string_view name, LookupSite& site,
                                      const values::LayersKey& p, const values::LayersKey& s) const {
         const values::ValueRef* ref = primary->findOwnRef(name);
-        const bool sameShared =
-            site.known && site.inShared && site.primary.baseAndBuiltins == p.baseAndBuiltins;
         site.inShared = false;
         site.inOwn = ref != nullptr;
         if (!ref) {
-            ref = sameShared ? site.ref : primary->findSharedRef(name);
+            ref = primary->findSharedRef(name);
             site.inShared = ref != nullptr;
             if (!ref) ref = primary->findBuiltinRef(name);
             if (!ref && secondary) ref = secondary->findRef(name);

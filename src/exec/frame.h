@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "eval/chain_cache.h"
@@ -17,6 +18,11 @@
 namespace exec {
 
 struct Frame {
+    Frame() = default;
+    // A frame whose outer bindings make() makes in place.
+    template <class MakeScope>
+    Frame(std::in_place_t, MakeScope&& make) : outer(make()) {}
+
     values::Scope outer;
     values::Scope local;
     values::ValueRoom returnValue;  // none: "integer" 0

@@ -179,10 +179,8 @@ BlockResult runPlan(const BlockPlan& plan, values::Scope* outerScope, values::Sc
     return result;
 }
 
-values::Value runBody(const BlockPlan& plan, values::Scope&& scope, Place place) {
+values::Value runBody(const BlockPlan& plan, Frame& f, Place place) {
     values::checkStack();
-    Frame f;
-    f.outer = std::move(scope);
     f.outer.overlayBuiltins();
     f.place = place;
     runFrame(f, plan);

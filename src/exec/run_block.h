@@ -40,9 +40,11 @@ struct BlockPlan;
 BlockResult runPlan(const BlockPlan& plan, values::Scope* outerScope, values::Scope* localScope,
                     Place place);
 
-// runPlan for a called function's body: its outer bindings are the scope, taken over and not
-// given back, and it has no local ones before it runs. Gives BlockResult::returnValue.
-values::Value runBody(const BlockPlan& plan, values::Scope&& scope, Place place);
+struct Frame;
+
+// runPlan for a called function's body in a frame made for it (its outer bindings the callee's
+// scope, no local ones), which is not given back. Gives BlockResult::returnValue.
+values::Value runBody(const BlockPlan& plan, Frame& f, Place place);
 
 // The place of the statement running now, for blocks that run inside it.
 Place currentPlace();

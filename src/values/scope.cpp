@@ -172,7 +172,7 @@ void Scope::bindLastingName(std::string_view name, ValueRef ref) {
             *slot = std::move(ref);
             return;
         }
-        if (!few_.full() && !isBuiltinName(name)) {
+        if (!few_.full()) {
             few_.insert(name, std::move(ref));
             mark_.renew();
             return;
@@ -181,7 +181,7 @@ void Scope::bindLastingName(std::string_view name, ValueRef ref) {
     bind(name, std::move(ref));
 }
 
-void Scope::overlayBuiltins() {
+void Scope::layBuiltins() {
     // Laying the built-ins changes what the scope finds; once laid, only the entries that
     // hide them are taken away below (which renews the stamps itself).
     if (!builtins_) detail::newStamp();

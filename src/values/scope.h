@@ -310,13 +310,16 @@ class Scope {
 
     // Binds the name to `ref`, replacing an earlier binding of the name in this scope.
     void bind(std::string_view name, ValueRef ref);
-    // bind, for a name whose text lives as long as the program (a literal): while the scope
-    // has no map and few own entries, the entry is kept in the scope itself.
+    // bind, for a name whose text lives as long as the program (a literal) and that is no
+    // built-in's name: while the scope has no map and few own entries, the entry is kept in
+    // the scope itself.
     void bindLastingName(std::string_view name, ValueRef ref);
 
     // Writes every BuiltinTable entry over this scope, replacing entries of the same names.
     // The built-ins are kept as a shared layer, so this costs nothing per entry.
-    void overlayBuiltins();
+    void overlayBuiltins() {
+        if (!builtinsOnTop()) layBuiltins();
+    }
     bool hasBuiltins() const { return builtins_; }
     // Whether overlayBuiltins would change nothing.
     bool builtinsOnTop() const { return builtins_ && builtinNamed_ == 0 && baseBuiltinNamed_ == 0; }
@@ -342,6 +345,9 @@ class Scope {
 
     // The scope's version (see ScopeChangeMark).
     std::uint64_t version() const { return mark_.version; }
+
+    // The stamp of the shared layer (0: none).
+    std::uint64_t sharedStamp() const { return base_ ? base_->stamp() : 0; }
 
     // The stamps of the layers this scope looks names up in.
     LayersKey layersKey() const {
@@ -371,6 +377,7 @@ class Scope {
   private:
     friend Scope mergeScopes(const Scope& primary, const Scope& secondary);
     Map& mutableMap();
+    void layBuiltins();
     // The own map's entry for the name, writable (the map is copied first when it is shared);
     // nullptr when the own map has none.
     ValueRef* ownSlot(std::string_view name);

@@ -43,6 +43,10 @@ TEST(BuiltinTable, HoldsExactlyTheLanguagesNames) {
     EXPECT_EQ(names.size(), 50u);
 #endif
     EXPECT_EQ(names, expected);
+    // A call binds its arguments and self in its scope as names no built-in has.
+    for (const char* bound :
+         {"arg0", "arg1", "arg2", "arg3", "arg4", "arg5", "arg6", "arg7", "self"})
+        EXPECT_EQ(names.count(bound), 0u) << bound;
 }
 
 }  // namespace
