@@ -154,11 +154,15 @@ Value evaluateArgument(const CallParts& parts, std::size_t i, const ScopeView& s
     return evaluateChainKept(argumentTokens(parts)[i], parts.argumentChains[i], scope, true);
 }
 
-// Argument i made a shared Value: one name or literal is copied from where it lies, without a
-// Value made and moved in between.
+// Argument i made a shared Value: one name or literal is copied from where it lies, and two
+// integers combined are combined here, without a Value made and moved in between.
 ValueRef argumentRef(const CallParts& parts, std::size_t i, const ScopeView& scope) {
-    if (const CompiledChain* chain = parts.argumentChains[i].get())
+    if (const CompiledChain* chain = parts.argumentChains[i].get()) {
         if (const Value* single = readSingleInPlace(*chain, scope)) return values::makeRef(*single);
+        std::int64_t combined;
+        if (integerChain(*chain, scope, combined))
+            return values::makeRef(values::makeInteger(combined));
+    }
     return values::makeRef(evaluateArgument(parts, i, scope));
 }
 

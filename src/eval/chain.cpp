@@ -20,8 +20,12 @@ namespace {
 [[gnu::noinline]] const Value& madeOperand(const ChainToken& token, const ScopeView& scope,
                                            bool runBlocks, values::ValueRoom& storage) {
     switch (token.text->empty() ? '\0' : token.text->front()) {
-        case '(':
+        case '(': {
+            std::int64_t combined;
+            if (token.group && integerChain(*token.group, scope, combined))
+                return storage.emplace(values::makeInteger(combined));
             return storage.emplace(evaluateChainKept(*token.text, token.group, scope, true));
+        }
         case '$':
             return storage.emplace(callValueKept(*token.text, token.call, scope));
         default:

@@ -55,17 +55,23 @@ inline const values::Value* readSingleInPlace(const CompiledChain& chain, const 
 }
 
 // Whether the chain is two integers, each a variable or a literal, compared or combined by an
-// operator that makes an integer of them; `truth` is then whether that integer is not 0.
-[[gnu::always_inline]] inline bool integerCondition(const CompiledChain& chain,
-                                                    const ScopeView& scope, bool& truth) {
+// operator that makes an integer of them; `result` is then that integer.
+[[gnu::always_inline]] inline bool integerChain(const CompiledChain& chain, const ScopeView& scope,
+                                                std::int64_t& result) {
     const std::vector<ChainToken>& queue = chain.tokens;
     if (queue.size() != 3 || queue[0].isNot || queue[0].isOperator) return false;
     const values::Value* left = readInPlace(queue[0], scope);
     if (!left || left->kind() != values::kinds::Integer) return false;
     const values::Value* right = readInPlace(queue[2], scope);
     if (!right || right->kind() != values::kinds::Integer) return false;
+    return integerStep(left->intValue, right->intValue, queue[1].op, result);
+}
+
+// integerChain, giving whether that integer is not 0.
+[[gnu::always_inline]] inline bool integerCondition(const CompiledChain& chain,
+                                                    const ScopeView& scope, bool& truth) {
     std::int64_t result;
-    if (!integerStep(left->intValue, right->intValue, queue[1].op, result)) return false;
+    if (!integerChain(chain, scope, result)) return false;
     truth = result != 0;
     return true;
 }

@@ -45,12 +45,23 @@ inline std::uint64_t newStamp() {
     return ++lastStamp;
 }
 
+// Four bytes of a name, as one number.
+inline std::uint32_t fourBytes(const char* at) {
+    std::uint32_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
 // Whether the entry's name is the name.
 inline bool sameName(std::string_view key, std::string_view name) {
     const std::size_t n = name.size();
     if (key.size() != n) return false;
-    // Short names are compared here, longer ones by the library, which is faster on them.
-    if (n > 6) return std::memcmp(key.data(), name.data(), n) == 0;
+    // Names of four to eight bytes are their first and last four (which may overlap); shorter
+    // ones are compared byte by byte, longer ones by the library, which is faster on them.
+    if (n >= 4 && n <= 8)
+        return ((fourBytes(key.data()) ^ fourBytes(name.data())) |
+                (fourBytes(key.data() + n - 4) ^ fourBytes(name.data() + n - 4))) == 0;
+    if (n > 8) return std::memcmp(key.data(), name.data(), n) == 0;
     for (std::size_t i = 0; i < n; ++i)
         if (key[i] != name[i]) return false;
     return true;

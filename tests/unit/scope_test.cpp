@@ -71,6 +71,21 @@ TEST(Scope, IteratesInUnsignedByteOrderOfTheNames) {
     }
 }
 
+// Names are compared in pieces by their length: a difference at any byte of any length, or
+// in the length alone, tells two names apart.
+TEST(Scope, NamesDifferingInAnyOneByteAreDifferent) {
+    for (std::size_t n = 1; n <= 12; ++n) {
+        const std::string name = std::string("abcdefghijkl").substr(0, n);
+        EXPECT_TRUE(values::detail::sameName(std::string(name), name));
+        EXPECT_FALSE(values::detail::sameName(name + "m", name));
+        for (std::size_t at = 0; at < n; ++at) {
+            std::string other = name;
+            other[at] = '\x80';
+            EXPECT_FALSE(values::detail::sameName(other, name)) << n << " " << at;
+        }
+    }
+}
+
 TEST(Scope, LookupOrInsertLeavesAnEmptyEntryBehind) {
     Scope s;
     EXPECT_FALSE(s.contains("missing"));
