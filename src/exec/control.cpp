@@ -19,6 +19,26 @@ const values::Value* endValueOnly(const BlockPlan& body, const values::Scope& sc
     return chain ? eval::readSingleInPlace(*chain, eval::ScopeView{&scope}) : nullptr;
 }
 
+// Ends the frame with the Value the body gives when it is only "end NAME" or "end LITERAL";
+// false when it is not, having done nothing.
+bool endedByValueOnly(Frame& f, const BlockPlan& body, const values::Scope& scope) {
+    const values::Value* given = endValueOnly(body, scope);
+    if (!given) return false;
+    f.returnValue = values::Value(*given);
+    f.ended = true;
+    return true;
+}
+
+// Runs the body of a compare whose condition held.
+void runCompareBody(Frame& f, const BlockPlan& body, bool outerAsIs) {
+    values::Scope scope = outerAsIs ? f.outer : bodyScope(f);
+    if (f.written.empty() && !outerAsIs) {
+        scope.overlayBuiltins();
+        if (endedByValueOnly(f, body, scope)) return;
+    }
+    passEnded(f, runPlan(body, &scope, nullptr, bodyPlace(f)));
+}
+
 }  // namespace
 
 void runCompare(Frame& f, const Statement& s) {
@@ -29,18 +49,8 @@ void runCompare(Frame& f, const Statement& s) {
     // reads the name, with the built-ins over the scope as they are in that frame: the outer
     // bindings themselves when nothing is written over them and they show the built-ins.
     const bool outerAsIs = f.local.empty() && f.outer.builtinsOnTop();
-    values::Scope scope;
-    if (!outerAsIs) scope = bodyScope(f);
-    if (f.written.empty()) {
-        if (!outerAsIs) scope.overlayBuiltins();
-        if (const values::Value* given = endValueOnly(*body, outerAsIs ? f.outer : scope)) {
-            f.returnValue = values::Value(*given);
-            f.ended = true;
-            return;
-        }
-    }
-    if (outerAsIs) scope = f.outer;
-    passEnded(f, runPlan(*body, &scope, nullptr, bodyPlace(f)));
+    if (outerAsIs && f.written.empty() && endedByValueOnly(f, *body, f.outer)) return;
+    runCompareBody(f, *body, outerAsIs);
 }
 
 void runEach(Frame& f, const Statement& s) {
