@@ -160,8 +160,7 @@ ValueRef argumentRef(const CallParts& parts, std::size_t i, const ScopeView& sco
     if (const CompiledChain* chain = parts.argumentChains[i].get()) {
         if (const Value* single = readSingleInPlace(*chain, scope)) return values::makeRef(*single);
         std::int64_t combined;
-        if (integerChain(*chain, scope, combined))
-            return values::makeRef(values::makeInteger(combined));
+        if (integerChain(*chain, scope, combined)) return values::makeIntegerRef(combined);
     }
     return values::makeRef(evaluateArgument(parts, i, scope));
 }

@@ -24,12 +24,15 @@ namespace {
             std::int64_t combined;
             if (token.group && integerChain(*token.group, scope, combined))
                 return storage.emplace(values::makeInteger(combined));
-            return storage.emplace(evaluateChainKept(*token.text, token.group, scope, true));
+            return storage.emplaceFrom(
+                [&] { return evaluateChainKept(*token.text, token.group, scope, true); });
         }
         case '$':
-            return storage.emplace(callValueKept(*token.text, token.call, scope));
+            return storage.emplaceFrom(
+                [&] { return callValueKept(*token.text, token.call, scope); });
         default:
-            return storage.emplace(evaluateOperand(*token.text, scope, runBlocks));
+            return storage.emplaceFrom(
+                [&] { return evaluateOperand(*token.text, scope, runBlocks); });
     }
 }
 
@@ -60,18 +63,12 @@ bool isSingle(const std::vector<ChainToken>& queue) {
     return queue.size() == 1 && !queue[0].isNot && !queue[0].isOperator;
 }
 
-// Folds the queue strictly left to right.
-Value fold(const std::vector<ChainToken>& queue, const ScopeView& scope, bool runBlocks) {
+// Folds the queue strictly left to right: any queue but the usual "a op b".
+[[gnu::noinline]] Value foldSteps(const std::vector<ChainToken>& queue, const ScopeView& scope,
+                                  bool runBlocks) {
     const std::size_t n = queue.size();
     values::ValueRoom leftStorage;
     values::ValueRoom rightStorage;
-    if (n == 3 && !queue[0].isNot && !queue[0].isOperator) {
-        // The usual "a op b": one step, no pending operator.
-        const Value& left = operand(queue[0], scope, runBlocks, queue[2].runsCode, leftStorage);
-        const Value& right = operand(queue[2], scope, runBlocks, false, rightStorage);
-        return applyOperator(left, right, queue[1].op);
-    }
-
     Value result = values::makeInteger(0);
     const ChainToken* pending = nullptr;
     std::size_t q = 0;
@@ -124,6 +121,19 @@ Value fold(const std::vector<ChainToken>& queue, const ScopeView& scope, bool ru
     return result;
 }
 
+// Folds the queue strictly left to right; the usual "a op b", one step with no pending
+// operator, inline.
+[[gnu::always_inline]] inline Value fold(const std::vector<ChainToken>& queue,
+                                         const ScopeView& scope, bool runBlocks) {
+    if (queue.size() != 3 || queue[0].isNot || queue[0].isOperator)
+        return foldSteps(queue, scope, runBlocks);
+    values::ValueRoom leftStorage;
+    values::ValueRoom rightStorage;
+    const Value& left = operand(queue[0], scope, runBlocks, queue[2].runsCode, leftStorage);
+    const Value& right = operand(queue[2], scope, runBlocks, false, rightStorage);
+    return applyOperator(left, right, queue[1].op);
+}
+
 }  // namespace
 
 Value evaluateChain(std::string_view text, const ScopeView& scope, bool runBlocks) {
@@ -162,7 +172,7 @@ const Value& evaluateChainMade(std::string_view text, values::Shared<const Compi
     const std::vector<ChainToken>& queue = chain->tokens;
     if (!isSingle(queue)) {
         values::checkStack();
-        return storage.emplace(fold(queue, scope, runBlocks));
+        return storage.emplaceFrom([&] { return fold(queue, scope, runBlocks); });
     }
     // One name or literal runs nothing: no check of the stack is needed.
     const ChainToken& single = queue[0];

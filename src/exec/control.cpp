@@ -92,7 +92,11 @@ void runUntil(Frame& f, const Statement& s) {
 }
 
 void runEnd(Frame& f, const Statement& s) {
-    if (s.count() >= 1) f.returnValue = evaluate(f, s, 0);
+    if (s.count() >= 1) {
+        // Made in the frame's room, or copied there from where it lies.
+        const values::Value& given = evaluateInPlace(f, s, 0, f.returnValue);
+        if (!f.returnValue || &given != &*f.returnValue) f.returnValue = values::Value(given);
+    }
     f.ended = true;
 }
 

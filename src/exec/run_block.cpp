@@ -180,7 +180,7 @@ BlockResult runPlan(const BlockPlan& plan, values::Scope* outerScope, values::Sc
 }
 
 values::Value runBody(const BlockPlan& plan, Frame& f, Place place) {
-    values::checkStack();
+    // The stack was checked by the call that made the frame.
     f.outer.overlayBuiltins();
     f.place = place;
     runFrame(f, plan);

@@ -166,17 +166,11 @@ void Scope::bind(std::string_view name, ValueRef ref) {
     mark_.renew();
 }
 
-void Scope::bindLastingName(std::string_view name, ValueRef ref) {
-    if (!map_) {
-        if (ValueRef* slot = few_.find(name)) {
-            *slot = std::move(ref);
-            return;
-        }
-        if (!few_.full()) {
-            few_.insert(name, std::move(ref));
-            mark_.renew();
-            return;
-        }
+void Scope::bindNewLastingName(std::string_view name, ValueRef ref) {
+    if (!map_ && !few_.full()) {
+        few_.insert(name, std::move(ref));
+        mark_.renew();
+        return;
     }
     bind(name, std::move(ref));
 }

@@ -323,8 +323,16 @@ class Scope {
     void bind(std::string_view name, ValueRef ref);
     // bind, for a name whose text lives as long as the program (a literal) and that is no
     // built-in's name: while the scope has no map and few own entries, the entry is kept in
-    // the scope itself.
-    void bindLastingName(std::string_view name, ValueRef ref);
+    // the scope itself. Inline where such an entry is rebound, as each call rebinds the
+    // arguments it took over from its caller's scope.
+    void bindLastingName(std::string_view name, ValueRef ref) {
+        if (!map_)
+            if (ValueRef* slot = few_.find(name)) {
+                *slot = std::move(ref);
+                return;
+            }
+        bindNewLastingName(name, std::move(ref));
+    }
 
     // Writes every BuiltinTable entry over this scope, replacing entries of the same names.
     // The built-ins are kept as a shared layer, so this costs nothing per entry.
@@ -388,6 +396,7 @@ class Scope {
   private:
     friend Scope mergeScopes(const Scope& primary, const Scope& secondary);
     Map& mutableMap();
+    void bindNewLastingName(std::string_view name, ValueRef ref);
     void layBuiltins();
     // The own map's entry for the name, writable (the map is copied first when it is shared);
     // nullptr when the own map has none.

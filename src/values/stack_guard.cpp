@@ -21,18 +21,13 @@ void setStackLimit(std::size_t size) {
     detail::stackFloor = size > here ? 0 : here - size + kStackMargin;
 }
 
-NestingLevel::NestingLevel(int& depth, int limit) : depth_(depth) {
-    if (depth_ >= limit) throw ZorvError("recursion too deep");
-    ++depth_;
-}
-
 void setCheckBudget(std::uint64_t checks) {
     detail::checkBudget = checks;
 }
 
 namespace detail {
 
-void stackExhausted() {
+void recursionTooDeep() {
     throw ZorvError("recursion too deep");
 }
 

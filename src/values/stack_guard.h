@@ -15,14 +15,14 @@ namespace detail {
 // The lowest stack position a check lets pass (0: none), and the checks left (0: no bound).
 inline std::uintptr_t stackFloor = 0;
 inline std::uint64_t checkBudget = 0;
-[[noreturn]] void stackExhausted();
+[[noreturn]] void recursionTooDeep();
 [[noreturn]] void budgetExhausted();
 }  // namespace detail
 
 // Throws ZorvError("recursion too deep") when less than a safety margin of stack is left.
 inline void checkStack() {
     const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
-    if (here < detail::stackFloor) detail::stackExhausted();
+    if (here < detail::stackFloor) detail::recursionTooDeep();
     if (detail::checkBudget != 0 && --detail::checkBudget == 0) detail::budgetExhausted();
 }
 
@@ -35,7 +35,10 @@ void setCheckBudget(std::uint64_t checks);
 // throws "recursion too deep" when `depth` has reached `limit`.
 class NestingLevel {
 public:
-    NestingLevel(int& depth, int limit);
+  NestingLevel(int& depth, int limit) : depth_(depth) {
+      if (depth_ >= limit) detail::recursionTooDeep();
+      ++depth_;
+  }
     ~NestingLevel() { --depth_; }
     NestingLevel(const NestingLevel&) = delete;
     NestingLevel& operator=(const NestingLevel&) = delete;

@@ -77,6 +77,14 @@ ValueRef makeRef(Value&& v) {
     return ref;
 }
 
+ValueRef makeIntegerRef(std::int64_t i) {
+    // An integer needs no normalizing: nothing is noted.
+    ValueRef ref = values::makeShared<Value>();
+    ref->setKind(kinds::Integer);
+    ref->intValue = i;
+    return ref;
+}
+
 ValueRef makeRef(const Value& v) {
     ValueRef ref = values::makeShared<Value>(v);
     noteWritten(ref);

@@ -319,6 +319,8 @@ static_assert(sizeof(Value) == 48, "a Value is its text, its integer and one wor
 
 ValueRef makeRef(Value&& v = Value());
 ValueRef makeRef(const Value& v);
+// makeRef(makeInteger(i)), the Value made where it is kept.
+ValueRef makeIntegerRef(std::int64_t i);
 
 Value makeString(std::string text);
 inline Value makeInteger(std::int64_t i) {

@@ -35,6 +35,15 @@ class ValueRoom {
         full_ = true;
         return **this;
     }
+    // Makes the room's Value as make() gives it: the Value it returns is made in the room itself,
+    // not moved in. make() must not read this room.
+    template <class Make>
+    Value& emplaceFrom(Make&& make) {
+        reset();
+        new (storage_) Value(make());
+        full_ = true;
+        return **this;
+    }
     ValueRoom& operator=(Value&& v) noexcept {
         emplace(std::move(v));
         return *this;
