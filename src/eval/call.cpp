@@ -13,6 +13,7 @@
 #include "values/convert.h"
 #include "values/errors.h"
 #include "values/stack_guard.h"
+#include "values/value_room.h"
 
 namespace eval {
 
@@ -292,18 +293,17 @@ Value callValueKept(std::string_view callText, values::Shared<const CallParts>& 
     if (!kept) kept = cachedCallParts(callText);
     const CallParts& parts = *kept;
 
-    Value calleeStorage;
+    values::ValueRoom calleeStorage;
     const Value* callee = nullptr;
     if (parts.readCalleeInPlace) {
-        const values::ValueRef* ref = scope.findRef(parts.callee, parts.calleeSite);
-        callee = ref && *ref ? ref->get() : &calleeStorage;
+        const values::ValueRef* ref = scope.findCalleeRef(parts.callee, parts.calleeSite);
+        callee = ref && *ref ? ref->get() : &unspecifiedValue();
     } else {
         callee = memberInPlace(parts, scope);
     }
-    if (!callee) {
-        calleeStorage = evaluateChainKept(parts.callee, parts.calleeChain, scope, true);
-        callee = &calleeStorage;
-    }
+    if (!callee)
+        callee = &calleeStorage.emplaceFrom(
+            [&] { return evaluateChainKept(parts.callee, parts.calleeChain, scope, true); });
     const values::Kind kind = callee->kind();
     if (kind == values::kinds::CFunc && callee->native() && readsOnlyGivenArguments(parts, *callee))
         return callWithArgumentsOnly(parts, *callee, scope);

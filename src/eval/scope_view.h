@@ -51,14 +51,25 @@ struct ScopeView {
         return confirmAgain(name, site);
     }
 
+    // findRef for a function's name, which is read in each call of the function: checked
+    // first, inline, whether it is still found beneath the new call's own entries.
+    const values::ValueRef* findCalleeRef(std::string_view name, LookupSite& site) const {
+        if (stillShared(name, site)) return site.ref;
+        return findRef(name, site);
+    }
+
+    // Whether a name found in the primary scope's shared layer is still found there: while
+    // that layer is the same and the own entries above it lack the name. A function calling
+    // itself reads its own name so, each call's scope being new.
+    bool stillShared(std::string_view name, const LookupSite& site) const {
+        return site.inShared && (site.primary.baseAndBuiltins >> 1) == primary->sharedStamp() &&
+               !primary->findOwnRef(name);
+    }
+
     // The site's lookup checked against the stamps of the view's layers, and renewed.
     [[gnu::noinline]] const values::ValueRef* confirmAgain(std::string_view name,
                                                            LookupSite& site) const {
-        // A name found in the primary scope's shared layer is still found there while that
-        // layer is the same and the own entries above it lack the name: a function calling
-        // itself reads its own name so, each call's scope being new.
-        if (site.inShared && (site.primary.baseAndBuiltins >> 1) == primary->sharedStamp() &&
-            !primary->findOwnRef(name)) {
+        if (stillShared(name, site)) {
             site.primaryVersion = primary->version();
             site.secondaryVersion = secondary ? secondary->version() : 0;
             return site.ref;

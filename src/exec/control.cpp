@@ -24,7 +24,7 @@ const values::Value* endValueOnly(const BlockPlan& body, const values::Scope& sc
 bool endedByValueOnly(Frame& f, const BlockPlan& body, const values::Scope& scope) {
     const values::Value* given = endValueOnly(body, scope);
     if (!given) return false;
-    f.returnValue = values::Value(*given);
+    f.returnValue.emplaceFrom([&] { return values::Value(*given); });
     f.ended = true;
     return true;
 }
