@@ -202,13 +202,17 @@ class FewEntries {
 
     // Adds an entry for a name none has, whose text outlives the entry; there must be room.
     void insert(std::string_view name, ValueRef ref) noexcept {
-        std::size_t at = size_;
-        while (at > 0 && NameOrder{}(name, entries()[at - 1].first)) --at;
         Entry* e = entries();
-        new (e + size_) Entry();
-        for (std::size_t i = size_; i > at; --i) e[i] = std::move(e[i - 1]);
-        e[at].first = name;
-        e[at].second = std::move(ref);
+        std::size_t at = size_;
+        if (at == 0 || NameOrder{}(e[at - 1].first, name)) {
+            new (e + at) Entry(name, std::move(ref));  // after every entry there is
+        } else {
+            while (at > 0 && NameOrder{}(name, e[at - 1].first)) --at;
+            new (e + size_) Entry();
+            for (std::size_t i = size_; i > at; --i) e[i] = std::move(e[i - 1]);
+            e[at].first = name;
+            e[at].second = std::move(ref);
+        }
         ++size_;
         stamp_ = newStamp();
     }
