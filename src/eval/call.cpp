@@ -157,7 +157,8 @@ Value evaluateArgument(const CallParts& parts, std::size_t i, const ScopeView& s
 
 // Argument i made a shared Value: one name or literal is copied from where it lies, and two
 // integers combined are combined here, without a Value made and moved in between.
-ValueRef argumentRef(const CallParts& parts, std::size_t i, const ScopeView& scope) {
+[[gnu::always_inline]] inline ValueRef argumentRef(const CallParts& parts, std::size_t i,
+                                                   const ScopeView& scope) {
     if (const CompiledChain* chain = parts.argumentChains[i].get()) {
         if (const Value* single = readSingleInPlace(*chain, scope)) return values::makeRef(*single);
         std::int64_t combined;
