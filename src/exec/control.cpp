@@ -44,13 +44,14 @@ void runCompareBody(Frame& f, const BlockPlan& body, bool outerAsIs) {
 void runCompare(Frame& f, const Statement& s) {
     requireOperands(s, 2);
     if (!condition(f, s, 0)) return;
-    const values::Shared<const BlockPlan> body = bodyPlan(s, 1);
+    values::Shared<const BlockPlan> made;
+    const BlockPlan& body = bodyPlan(s, 1, made);
     // The body's frame would normalize first when Values wait for it; else "end NAME" only
     // reads the name, with the built-ins over the scope as they are in that frame: the outer
     // bindings themselves when nothing is written over them and they show the built-ins.
     const bool outerAsIs = f.local.empty() && f.outer.builtinsOnTop();
-    if (outerAsIs && f.written.empty() && endedByValueOnly(f, *body, f.outer)) return;
-    runCompareBody(f, *body, outerAsIs);
+    if (outerAsIs && f.written.empty() && endedByValueOnly(f, body, f.outer)) return;
+    runCompareBody(f, body, outerAsIs);
 }
 
 void runEach(Frame& f, const Statement& s) {
@@ -68,11 +69,12 @@ void runEach(Frame& f, const Statement& s) {
         items = collection.elements();
     }
     RepeatedBlock rounds(scope, bodyPlace(f), RepeatedBlock::Roles::Outer);
-    values::Shared<const BlockPlan> body;  // planned at the first run
+    values::Shared<const BlockPlan> made;
+    const BlockPlan* body = nullptr;  // planned at the first run
     for (const values::ValueRef& item : items) {
         rounds.bind("element", item);
         values::noteWritten(item);
-        if (!body) body = bodyPlan(s, 1);
+        if (!body) body = &bodyPlan(s, 1, made);
         passEnded(f, rounds.run(*body));
         if (f.isEnded()) return;
     }
@@ -83,9 +85,10 @@ void runUntil(Frame& f, const Statement& s) {
     values::Scope loop = bodyScope(f);
     RepeatedBlock rounds(loop, bodyPlace(f));
     // The body is planned at its first use and kept for the next rounds.
-    values::Shared<const BlockPlan> body;
+    values::Shared<const BlockPlan> made;
+    const BlockPlan* body = nullptr;
     while (condition(f, s, 0)) {
-        if (!body) body = bodyPlan(s, 1);
+        if (!body) body = &bodyPlan(s, 1, made);
         passEnded(f, rounds.run(*body));
         if (f.isEnded()) return;
     }

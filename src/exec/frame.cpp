@@ -66,12 +66,13 @@ bool conditionInGeneral(const Frame& f, const Statement& s, std::size_t i) {
     return eval::evaluateCondition(s.operand(i), kept ? *kept : unkept, f.view());
 }
 
-values::Shared<const BlockPlan> bodyPlan(const Statement& s, std::size_t i) {
+const BlockPlan& bodyPlan(const Statement& s, std::size_t i,
+                          values::Shared<const BlockPlan>& made) {
     const bool kept = s.planned && s.first + i == 2;
-    if (kept && s.planned->body) return s.planned->body;
-    values::Shared<const BlockPlan> plan = blockPlan(parse::splitCached(bodyText(s.operand(i))));
-    if (kept) s.planned->body = plan;
-    return plan;
+    if (kept && s.planned->body) return *s.planned->body;
+    made = blockPlan(parse::splitCached(bodyText(s.operand(i))));
+    if (kept) s.planned->body = made;
+    return *made;
 }
 
 values::Scope bodyScope(const Frame& f) {

@@ -125,7 +125,9 @@ values::Shared<const eval::CompiledChain>* keptChain(const Statement& s, std::si
 bool conditionInGeneral(const Frame& f, const Statement& s, std::size_t i);
 
 // The plan of the statement's operand i, a body token "{...}".
-values::Shared<const BlockPlan> bodyPlan(const Statement& s, std::size_t i);
+// The plan is kept with the statement when it is the statement's body operand (which lives as
+// long as the block's plan runs); any other is kept in `made`.
+const BlockPlan& bodyPlan(const Statement& s, std::size_t i, values::Shared<const BlockPlan>& made);
 
 // The Scope a compare, each or until body works in: outer bindings, local written over them.
 values::Scope bodyScope(const Frame& f);
