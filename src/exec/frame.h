@@ -124,9 +124,9 @@ values::Shared<const eval::CompiledChain>* keptChain(const Statement& s, std::si
 // (condition, its inline form, is in block_plan.h.)
 bool conditionInGeneral(const Frame& f, const Statement& s, std::size_t i);
 
-// The plan of the statement's operand i, a body token "{...}".
-// The plan is kept with the statement when it is the statement's body operand (which lives as
-// long as the block's plan runs); any other is kept in `made`.
+// The plan of the statement's operand i, a body token "{...}": kept with the statement when
+// it is the statement's body operand (which lives as long as the block's plan runs), else in
+// `made`.
 const BlockPlan& bodyPlan(const Statement& s, std::size_t i, values::Shared<const BlockPlan>& made);
 
 // The Scope a compare, each or until body works in: outer bindings, local written over them.
