@@ -35,10 +35,10 @@ void setCheckBudget(std::uint64_t checks);
 // throws "recursion too deep" when `depth` has reached `limit`.
 class NestingLevel {
 public:
-  NestingLevel(int& depth, int limit) : depth_(depth) {
-      if (depth_ >= limit) detail::recursionTooDeep();
-      ++depth_;
-  }
+    NestingLevel(int& depth, int limit) : depth_(depth) {
+        if (depth_ >= limit) detail::recursionTooDeep();
+        ++depth_;
+    }
     ~NestingLevel() { --depth_; }
     NestingLevel(const NestingLevel&) = delete;
     NestingLevel& operator=(const NestingLevel&) = delete;
