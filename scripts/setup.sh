@@ -4,7 +4,7 @@
 # Quiet when everything is present; works as root without a terminal.
 set -euo pipefail
 packages=(g++ cmake make libgtest-dev libgmock-dev pkg-config python3 libglfw3-dev libgl-dev
-          libedit-dev xvfb xauth xdotool clang libclang-rt-14-dev)
+          libedit-dev xvfb xauth xdotool clang libclang-rt-14-dev time)
 packages+=("$@")
 missing=()
 for p in "${packages[@]}"; do

@@ -9,6 +9,7 @@
 #include "exec/block_plan.h"
 #include "exec/frame.h"
 #include "values/errors.h"
+#include "values/memory_reserve.h"
 #include "values/stack_guard.h"
 
 namespace exec {
@@ -130,11 +131,14 @@ void runStatements(Frame& f, const BlockPlan& plan) {
             if (!e.located) locate(e, f, s);
             throw;
         } catch (const std::bad_alloc&) {
-            // Thrown where the memory ran out; by now that statement's partial work is freed.
+            // Thrown where the memory ran out; by now that statement's partial work is freed,
+            // and the reserve makes room for the report whatever is still held.
+            values::releaseMemoryReserve();
             values::ZorvError e("out of memory");
             locate(e, f, s);
             throw e;
         } catch (const std::length_error&) {
+            values::releaseMemoryReserve();
             values::ZorvError e("out of memory");
             locate(e, f, s);
             throw e;

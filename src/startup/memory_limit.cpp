@@ -56,6 +56,10 @@ unsigned long long budgetFromEnvironment() {
         throw values::ZorvError(std::string(kMemoryLimitVariable) +
                                 " must be a size such as 512M or 4G, or off: '" + text + "'");
     }
+    if (*budget < kMinimumMemoryBudget) {
+        throw values::ZorvError(std::string(kMemoryLimitVariable) + " must be at least " +
+                                std::to_string(kMinimumMemoryBudget >> 20) + "M: '" + text + "'");
+    }
     return *budget;
 }
 
@@ -88,14 +92,23 @@ unsigned long long defaultMemoryBudget() {
            static_cast<unsigned long long>(pageSize);
 }
 
-void limitMemory(std::size_t reserved) {
+unsigned long long memoryBudget() {
     unsigned long long budget = budgetFromEnvironment();
+    for (int resource : {RLIMIT_DATA, RLIMIT_AS}) {
+        rlimit current;
+        if (::getrlimit(resource, &current) != 0) cannotLimit();
+        if (current.rlim_cur != RLIM_INFINITY && current.rlim_cur < budget)
+            budget = current.rlim_cur;
+    }
+    return budget;
+}
+
+void limitMemory(unsigned long long budget) {
     if (kSanitized || budget == kNoMemoryLimit) return;
     rlimit current;
     if (::getrlimit(RLIMIT_DATA, &current) != 0) cannotLimit();
-    rlim_t wanted = budget > RLIM_INFINITY - 1 - reserved ? RLIM_INFINITY - 1 : budget + reserved;
-    if (current.rlim_cur != RLIM_INFINITY && current.rlim_cur <= wanted) return;
-    current.rlim_cur = wanted;
+    if (current.rlim_cur != RLIM_INFINITY && current.rlim_cur <= budget) return;
+    current.rlim_cur = budget;
     if (::setrlimit(RLIMIT_DATA, &current) != 0) cannotLimit();
 }
 

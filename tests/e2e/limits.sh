@@ -2,8 +2,10 @@
 # Memory running out ends the run with "out of memory" at the statement that needed it, exit
 # status 1 and the output printed so far, never a signal: under the interpreter's own data limit
 # (ZORV_MEMORY_LIMIT) and under an address-space limit set from outside. The limit is in force by
-# default, lifted by "off", and a malformed value is refused. The sanitizer build sets no limit
-# and cannot run under one, so it checks only that.
+# default, lifted by "off", and a malformed or too small value is refused. The stack counts
+# against the limit, and runaway recursion ends as "recursion too deep" whatever stack the
+# system gives. The sanitizer build sets no limit and cannot run under one, so it checks only
+# that.
 set -u
 source "$(dirname "$0")/lib.sh"
 
@@ -19,6 +21,18 @@ expect_status malformed-limit 1 $?
 expect_output malformed-limit '' out
 expect_output malformed-limit-error \
   $'error: ZORV_MEMORY_LIMIT must be a size such as 512M or 4G, or off: \'lots\'\n' err
+
+# A budget too small to start with is refused at start-up with a clear message, never an abort;
+# no main.ZORV is written into the folder.
+for budget in 0 100K 800K 15M; do
+  fresh
+  ZORV_MEMORY_LIMIT=$budget "$binary" </dev/null >out 2>err
+  expect_status "tiny-limit-$budget" 1 $?
+  expect_output "tiny-limit-$budget" '' out
+  expect_output "tiny-limit-$budget-error" \
+    "error: ZORV_MEMORY_LIMIT must be at least 16M: '$budget'"$'\n' err
+  [ ! -e main.ZORV ] || { echo "FAIL tiny-limit-$budget: main.ZORV written"; failures=$((failures + 1)); }
+done
 
 if ldd "$binary" 2>/dev/null | grep -q libasan; then
   [ "$(ZORV_MEMORY_LIMIT=64M data_limit)" = unlimited ] ||
@@ -66,6 +80,45 @@ string-doubles#/dev/null#main\.ZORV:(3: until 1 \{ \.\.\.|4: )#s = "abc";until 1
 endless-file#/dev/null#main\.ZORV:2: x = \$_readfile\$\("/dev/zero"\)$#x = $_readfile$("/dev/zero");$print$("never")
 endless-input#/dev/zero#main\.ZORV:2: x = \$input$#x = $input;$print$("never")
 EOF
+
+# The smallest budget runs a program, and one that outgrows it ends with "out of memory".
+fresh
+printf '%s\n' '$print$("small")' 's = "abc"' 'until 1 {' '    s = (s + s)' '}' >main.ZORV
+ZORV_MEMORY_LIMIT=16M "$binary" </dev/null >out 2>err
+expect_status smallest-limit 1 $?
+expect_output smallest-limit $'Starting ZORV 3\nreading file...\nline 0\rline 1\rline 2\rline 3\rline 4\r\nOK.\nsmall\n' out
+expect_error smallest-limit 'main\.ZORV:(3: until 1 \{ \.\.\.|4: )'
+
+# The stack is part of the budget: runaway recursion of any shape, a plain one and one whose
+# every level nests 900 parentheses, ends with "recursion too deep" and a memory peak under the
+# budget (kilobytes, as GNU time reports it).
+deep_parens=$(printf '(%.0s' {1..900})'$f'$(printf ')%.0s' {1..900})
+while IFS='#' read -r name lines; do
+  fresh
+  IFS=';' read -ra body <<<"$lines"
+  printf '%s\n' "${body[@]}" >main.ZORV
+  ZORV_MEMORY_LIMIT=256M /usr/bin/time -f %M -o peak "$binary" </dev/null >out 2>err
+  expect_status "$name" 1 $?
+  head -1 err | grep -qx 'error: recursion too deep' ||
+    { echo "FAIL $name: $(head -1 err)"; failures=$((failures + 1)); }
+  [ "$(tail -1 peak)" -lt $((256 * 1024)) ] ||
+    { echo "FAIL $name: peak $(tail -1 peak) KiB over the budget"; failures=$((failures + 1)); }
+done <<EOF
+plain-recursion#f = {;    \$f;};\$f
+nested-recursion#f = {;    x = $deep_parens;};\$f
+EOF
+
+# Whatever stack the interpreter gets, its guard knows the size: a data limit below the stack
+# it would ask for, and one so small that no stack can be mapped and it runs on the process's
+# own stack, each with a small stack limit.
+fresh
+printf '%s\n' 'f = {' '    $f' '}' '$f' >main.ZORV
+for limits in "-d 4000000 -s 2048" "-d 3000 -s 2048" "-v 300000 -s 1024"; do
+  (ulimit $limits && "$binary" </dev/null >out 2>err)
+  expect_status "stack-$limits" 1 $?
+  head -1 err | grep -qx 'error: recursion too deep' ||
+    { echo "FAIL stack-$limits: $(head -1 err)"; failures=$((failures + 1)); }
+done
 
 # Instances made and dropped in a loop are reclaimed although each one's methods refer back to
 # it: 300,000 of them fit in a budget that a third of them would fill if they were kept.
