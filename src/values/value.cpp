@@ -142,6 +142,27 @@ bool isPositiveZero(const long double& f) {
 
 }  // namespace
 
+namespace {
+
+// The records waiting to be destroyed, linked through nextDrop, and whether a drop is running.
+ValueExtras* waitingDrops = nullptr;
+bool dropping = false;
+
+}  // namespace
+
+void Value::dropExtras(ValueExtras* e) noexcept {
+    e->nextDrop = waitingDrops;
+    waitingDrops = e;
+    if (dropping) return;
+    dropping = true;
+    while (ValueExtras* next = waitingDrops) {
+        waitingDrops = next->nextDrop;
+        next->~ValueExtras();
+        pool::release(next, sizeof(ValueExtras));
+    }
+    dropping = false;
+}
+
 bool allDefault(const ValueExtras& e) {
     return !e.hasSelf && !e.native && e.nativeArguments == 0 && !e.cacheOwner && e.bytes.empty() &&
            e.argNames.empty() && isPositiveZero(e.floatValue) && e.elements.empty() &&

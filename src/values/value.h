@@ -166,6 +166,8 @@ struct ValueExtras {
     Scope attributes;
     NativeFunction native = nullptr;
     values::Shared<SplitCacheRecord> cacheOwner;
+    // The next record waiting to be destroyed, while this one waits (see Value::dropExtras).
+    ValueExtras* nextDrop = nullptr;
 };
 
 // A script value. text and intValue are members; the kind and the pointer to a ValueExtras
@@ -303,10 +305,10 @@ private:
             throw;
         }
     }
-    [[gnu::noinline]] static void dropExtras(ValueExtras* e) noexcept {
-        e->~ValueExtras();
-        pool::release(e, sizeof(ValueExtras));
-    }
+    // Destroys the record and gives its memory back. A record dropped while another one is
+    // being destroyed (an element of a list, an attribute) waits in a queue until that one is
+    // done, so releasing a value nested a million levels deep nests no native calls.
+    static void dropExtras(ValueExtras* e) noexcept;
 
     // kinds::Unspecified and no record.
     std::uint64_t word_ = 0;

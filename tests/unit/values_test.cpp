@@ -1,6 +1,7 @@
 // The Value record: kinds, defaults, member-wise copying with shared references, moving, the
 // split cache record, normalize, reset, the plain-value checks and isNumber.
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <cmath>
 #include <cstdio>
@@ -251,6 +252,34 @@ TEST(Value, DestroyingACopyLeavesTheSharedValuesAlone) {
     }
     EXPECT_EQ(element.use_count(), 1);
     EXPECT_EQ(element->intValue, 5);
+}
+
+// Values nested a million levels deep, through list elements and through attributes, are
+// released on a thread whose stack holds a few thousand native frames at most.
+TEST(Value, ReleasingDeeplyNestedValuesNeedsNoDeepStack) {
+    constexpr int kLevels = 1000000;
+    auto releaseNested = [](void*) -> void* {
+        ValueRef list = values::makeRef(values::makeList());
+        ValueRef instance = values::makeRef(values::makeScaffold());
+        for (int i = 0; i < kLevels; ++i) {
+            ValueRef outer = values::makeRef(values::makeList());
+            outer->mutableElements().push_back(std::move(list));
+            list = std::move(outer);
+            ValueRef holder = values::makeRef(values::makeScaffold());
+            holder->mutableAttributes().bind("inner", std::move(instance));
+            instance = std::move(holder);
+        }
+        list.reset();
+        instance.reset();
+        return nullptr;
+    };
+    pthread_attr_t attributes;
+    ASSERT_EQ(pthread_attr_init(&attributes), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attributes, std::size_t{256} << 10), 0);
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(&thread, &attributes, releaseNested, nullptr), 0);
+    pthread_attr_destroy(&attributes);
+    EXPECT_EQ(pthread_join(thread, nullptr), 0);
 }
 
 struct KeptPayloads {
