@@ -10,18 +10,17 @@ namespace {
 
 // Braces or parentheses nested deeper than this end the run with "recursion too deep" when the
 // text is split, before anything runs: every level is split again when it runs, so a deeper
-// nest costs time and memory that grow with the square of its depth.
+// nest costs time and memory that grow with the square of its depth. A marker left open is
+// reported as such first, however deep the nest.
 constexpr int kMaxNesting = 1000;
-
-[[noreturn]] void tooDeep() {
-    throw values::ZorvError("recursion too deep");
-}
 
 struct Markers {
     int doubleQuote = 0;
     int singleQuote = 0;
     int braces = 0;
     int parens = 0;
+    // Whether braces or parentheses were ever nested deeper than kMaxNesting.
+    bool tooDeep = false;
 
     int open() const { return doubleQuote + singleQuote + braces + parens; }
     bool quoted() const { return doubleQuote != 0 || singleQuote != 0; }
@@ -41,10 +40,10 @@ struct Markers {
                     singleQuote = 1;
                 break;
             case '{':
-                if (!quoted() && parens == 0 && ++braces > kMaxNesting) tooDeep();
+                if (!quoted() && parens == 0 && ++braces > kMaxNesting) tooDeep = true;
                 break;
             case '(':
-                if (!quoted() && braces == 0 && ++parens > kMaxNesting) tooDeep();
+                if (!quoted() && braces == 0 && ++parens > kMaxNesting) tooDeep = true;
                 break;
             case '}':
                 if (braces > 0 && !quoted() && parens == 0) --braces;
@@ -108,6 +107,7 @@ LineList splitSource(std::string_view text, int debugLevel) {
     if (markers.open() > 0)
         throw values::SplitError(markers.braces, markers.parens, markers.doubleQuote,
                                  markers.singleQuote);
+    if (markers.tooDeep) throw values::ZorvError("recursion too deep");
     return result;
 }
 

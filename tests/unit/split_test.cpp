@@ -1,6 +1,9 @@
 // The splitter: statements, tokens, blanks, quotes, nesting and the unclosed-marker failure.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "parse/split.h"
 #include "values/errors.h"
 #include "values/output.h"
@@ -107,8 +110,9 @@ INSTANTIATE_TEST_SUITE_P(Table, UnclosedTest,
                                            UnclosedCase{"don't", "0/0/0/1/0/"},
                                            UnclosedCase{"(\")\")", "0/0/1/0/0/"}));
 
-// Nests of a thousand levels split; one more level of either bracket is "recursion too deep"
-// (also when the nest is never closed), while brackets that are not counted never are.
+// Nests of a thousand levels split; one more level of either bracket is "recursion too deep",
+// while brackets that are not counted never are. A nest left open is the unclosed-marker error
+// at any depth.
 TEST(SplitSource, NestingBeyondAThousandLevelsIsTooDeep) {
     auto nest = [](int depth, char open, char close) {
         return std::string(depth, open) + "x" + std::string(depth, close);
@@ -116,12 +120,23 @@ TEST(SplitSource, NestingBeyondAThousandLevelsIsTooDeep) {
     EXPECT_EQ(splitSource(nest(1000, '(', ')')), (LineList{{nest(1000, '(', ')')}}));
     EXPECT_EQ(splitSource(nest(1000, '{', '}')), (LineList{{nest(1000, '{', '}')}}));
     for (const std::string& text :
-         {nest(1001, '(', ')'), nest(1001, '{', '}'), std::string(200000, '(')}) {
+         {nest(1001, '(', ')'), nest(1001, '{', '}'), nest(200000, '(', ')')}) {
         try {
             splitSource(text);
             FAIL() << "no error at " << text.size() << " characters";
         } catch (const values::ZorvError& e) {
             EXPECT_STREQ(e.what(), "recursion too deep");
+        }
+    }
+    for (auto [text, numbers] : {std::pair{std::string(200000, '('), "0/200000/0/0/0/"},
+                                 std::pair{std::string(1500, '{') + "}", "1499/0/0/0/0/"}}) {
+        try {
+            splitSource(text);
+            FAIL() << "no error at " << text.size() << " characters";
+        } catch (const values::SplitError& e) {
+            EXPECT_EQ(
+                e.message(),
+                std::string("parser error, markers over 1, grammatically not valid.") + numbers);
         }
     }
     std::string quoted = "\"" + std::string(5000, '(') + "\"";
