@@ -1,7 +1,8 @@
 // The file-system built-ins: whole-file reads and writes in text and byte mode, directories,
 // path tests and the current directory. Directory operations report failures as errors that
 // name the operation, the system's reason and the path; so do the byte read and both writes,
-// while the text read gives "" for a file it cannot read.
+// while the text read gives "" for a file it cannot read. A path holding a NUL byte is refused
+// by every one of them before anything is touched.
 #include <fcntl.h>
 
 #include <cerrno>
@@ -22,9 +23,33 @@ namespace {
 
 namespace fs = std::filesystem;
 
+[[noreturn]] void fail(const std::string& operation, const std::string& reason,
+                       const std::string& path) {
+    throw values::ZorvError(operation + ": " + reason + " [" + path + "]");
+}
+
 [[noreturn]] void fail(const std::string& operation, const std::error_code& reason,
                        const std::string& path) {
-    throw values::ZorvError(operation + ": " + reason.message() + " [" + path + "]");
+    fail(operation, reason.message(), path);
+}
+
+// What a built-in does with its path, for the message that refuses a path: "OPERATION 'PATH':
+// REASON" for a whole file, "OPERATION: REASON [PATH]" otherwise (as the failures of each say).
+struct PathUse {
+    const char* operation;
+    bool wholeFile;
+};
+
+constexpr PathUse kReadFile{"cannot read file", true};
+constexpr PathUse kWriteFile{"cannot write file", true};
+
+// The path in arg0. One holding a NUL byte is refused before anything is touched.
+std::string pathArgument(const values::Scope& args, PathUse use) {
+    std::string path = argText(args, "arg0");
+    if (!values::holdsNul(path)) return path;
+    if (!use.wholeFile) fail(use.operation, values::kNulInPath, values::shownPath(path));
+    throw values::ZorvError(std::string(use.operation) + " '" + values::shownPath(path) +
+                            "': " + values::kNulInPath);
 }
 
 values::Value truth(bool b) { return values::makeInteger(b ? 1 : 0); }
@@ -32,7 +57,7 @@ values::Value truth(bool b) { return values::makeInteger(b ? 1 : 0); }
 // The text of the file with its last line end dropped; a file that cannot be opened or read
 // reads as "". Memory running out while the text grows is an error, never a shorter text.
 values::Value readFile(values::Scope& args) {
-    std::ifstream in(argText(args, "arg0"), std::ios::binary);
+    std::ifstream in(pathArgument(args, kReadFile), std::ios::binary);
     std::string text;
     char buffer[1 << 16];
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
@@ -56,7 +81,7 @@ void writeWhole(const std::string& path, const std::string& content) {
 }
 
 values::Value writeFile(values::Scope& args) {
-    std::string path = argText(args, "arg0");
+    std::string path = pathArgument(args, kWriteFile);
     writeWhole(path, argText(args, "arg1"));
     return nothing();
 }
@@ -64,7 +89,7 @@ values::Value writeFile(values::Scope& args) {
 // The file's bytes, read whole; a file that exists but cannot be opened or read is an error,
 // never fewer bytes than it holds.
 values::Value readBinaryFile(values::Scope& args) {
-    std::string path = argText(args, "arg0");
+    std::string path = pathArgument(args, kReadFile);
     std::error_code ec;
     auto size = fs::file_size(path, ec);
     if (ec) fail("cannot get file size", ec, path);
@@ -79,13 +104,13 @@ values::Value readBinaryFile(values::Scope& args) {
 }
 
 values::Value writeBinaryFile(values::Scope& args) {
-    std::string path = argText(args, "arg0");
+    std::string path = pathArgument(args, kWriteFile);
     writeWhole(path, argBytes(args, "arg1"));
     return nothing();
 }
 
 values::Value makeDirectory(values::Scope& args) {
-    std::string path = argText(args, "arg0");
+    std::string path = pathArgument(args, {"cannot create directory", false});
     std::error_code ec;
     fs::create_directory(path, ec);
     if (ec) fail("cannot create directory", ec, path);
@@ -93,7 +118,7 @@ values::Value makeDirectory(values::Scope& args) {
 }
 
 values::Value removeAll(values::Scope& args) {
-    std::string path = argText(args, "arg0");
+    std::string path = pathArgument(args, {"cannot remove all", false});
     std::error_code ec;
     fs::remove_all(path, ec);
     if (ec) fail("cannot remove all", ec, path);
@@ -101,7 +126,7 @@ values::Value removeAll(values::Scope& args) {
 }
 
 values::Value listDirectory(values::Scope& args) {
-    std::string path = argText(args, "arg0");
+    std::string path = pathArgument(args, {"directory iterator cannot open directory", false});
     std::error_code ec;
     fs::directory_iterator it(path, ec);
     if (ec) fail("directory iterator cannot open directory", ec, path);
@@ -114,7 +139,8 @@ values::Value listDirectory(values::Scope& args) {
     return result;
 }
 
-fs::file_status statusOf(const std::string& path) {
+fs::file_status statusOf(const values::Scope& args) {
+    std::string path = pathArgument(args, {"status", false});
     std::error_code ec;
     fs::file_status status = fs::status(path, ec);
     if (ec && status.type() != fs::file_type::not_found) fail("status", ec, path);
@@ -122,15 +148,15 @@ fs::file_status statusOf(const std::string& path) {
 }
 
 values::Value exists(values::Scope& args) {
-    return truth(fs::exists(statusOf(argText(args, "arg0"))));
+    return truth(fs::exists(statusOf(args)));
 }
 
 values::Value isDirectory(values::Scope& args) {
-    return truth(fs::is_directory(statusOf(argText(args, "arg0"))));
+    return truth(fs::is_directory(statusOf(args)));
 }
 
 values::Value changeDirectory(values::Scope& args) {
-    std::string path = argText(args, "arg0");
+    std::string path = pathArgument(args, {"cannot set current path", false});
     std::error_code ec;
     fs::current_path(path, ec);
     if (ec) fail("cannot set current path", ec, path);

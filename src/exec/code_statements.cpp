@@ -80,6 +80,7 @@ void runExec(Frame& f, const Statement& s) {
 void runAlso(Frame& f, const Statement& s) {
     requireOperands(s, 1);
     std::string name = values::toText(evaluate(f, s, 0)) + ".ZORV";
+    values::requireReadablePath(name);
     std::string library = "lib/" + name;
     std::string path = entryExists(library) ? library : name;
     std::string program = readProgram(path);

@@ -13,6 +13,22 @@ void cannotReadFile(const std::string& path, int reason) {
     throw ZorvError("cannot read file '" + path + "': " + std::strerror(reason));
 }
 
+std::string shownPath(const std::string& path) {
+    std::string shown;
+    for (char c : path) {
+        if (c == '\0')
+            shown += "\\0";
+        else
+            shown += c;
+    }
+    return shown;
+}
+
+void requireReadablePath(const std::string& path) {
+    if (holdsNul(path))
+        throw ZorvError("cannot read file '" + shownPath(path) + "': " + kNulInPath);
+}
+
 void readWholeFile(int fd, const std::string& path, std::string& into) {
     struct Closer {
         int fd;
