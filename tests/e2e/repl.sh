@@ -165,6 +165,41 @@ slb-missing|none|y\n|@Q\alib folder backup file missing, incapable of restoring.
 slb-empty|empty|y\n|@Qpassed failed\n\alib folder backup file corrupted, incapable of restoring.\n@UOK\n|no
 EOF
 
+# A snapshot from elsewhere restores plain file names only, inside lib: a name that climbs out,
+# an absolute path, a folder part, "..", "" and a NUL byte are each refused on a line of their
+# own, the other files (a list item named by its text form) are restored, and main.ZORV stays
+# the REPL.
+fresh_repl
+cp main.ZORV "$work/expected-main"
+b64() { printf '%s' "$1" | base64 -w0; }
+names=("good.ZORV" "../main.ZORV" "../escaped.txt" "$here/absolute.txt" "sub/x" ".." "" "also good")
+items=""
+texts=""
+for name in "${names[@]}"; do
+  items+="\"$name\" "
+  texts+="\"$(b64 "text of $name")\" "
+done
+printf '((%s{ end ("bad" + $chr$(0) + "name") } ("a" "list")) (%s"%s" "%s"))' "$items" "$texts" "$(b64 nul)" "$(b64 list)" >SLB.BUF
+run_repl $'y\n'
+expect_status hostile-snapshot 0 "$status"
+{
+  printf '%s' "$preamble$missing$question"
+  for name in "../main.ZORV" "../escaped.txt" "$here/absolute.txt" "sub/x" ".." ""; do
+    printf 'not restored, not a plain file name: %s\n' "$name"
+  done
+  printf 'not restored, not a plain file name: bad\0name\n'
+  printf '%s' "OK"$'\n'"$(prompt)$(prompt)"
+} >"$work/expected-out"
+cmp -s "$work/expected-out" out ||
+  { echo "FAIL hostile-snapshot: output differs"; failures=$((failures + 1)); }
+[ "$(cat lib/good.ZORV)" = "text of good.ZORV" ] && [ "$(cat "lib/also good")" = "text of also good" ] &&
+  [ "$(cat 'lib/["a", "list"]')" = list ] && [ "$(ls -A lib | wc -l)" = 3 ] ||
+  { echo "FAIL hostile-snapshot: lib holds $(ls -A lib | tr '\n' '|')"; failures=$((failures + 1)); }
+[ ! -e escaped.txt ] && [ ! -e absolute.txt ] && [ ! -e ../escaped.txt ] && [ ! -e sub ] ||
+  { echo "FAIL hostile-snapshot: a file was written outside lib"; failures=$((failures + 1)); }
+cmp -s main.ZORV "$work/expected-main" ||
+  { echo "FAIL hostile-snapshot: main.ZORV changed"; failures=$((failures + 1)); }
+
 # --- autorun.ZORV: runs before the first prompt; what it defines stays usable there -----------
 fresh_repl
 mkdir lib
