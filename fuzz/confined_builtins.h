@@ -17,7 +17,7 @@ void confineFilesTo(const std::filesystem::path& root);
 // Starts a fresh run of the confined console input: the first read meets the end of input.
 void resetConfinedInput();
 
-// The replacements, to be installed with builtins::restoreBuiltinsForTesting.
+// The replacements, to be installed with builtins::restoreBuiltins.
 std::span<const builtins::BuiltinEntry> confinedBuiltins();
 
 }  // namespace fuzzing

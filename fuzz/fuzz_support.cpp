@@ -161,7 +161,7 @@ void beginInput() {
     (void)ready;
     emptySandbox();
     resetConfinedInput();
-    builtins::restoreBuiltinsForTesting(confinedBuiltins());
+    builtins::restoreBuiltins(confinedBuiltins());
     values::setStackLimit(stackBytes());
     values::setCheckBudget(kInputChecks);
     ceiling.store(liveBytes.load() + kInputBytes);

@@ -64,7 +64,7 @@ void registerBuiltins() {
     values::sealBuiltinTable();
 }
 
-void restoreBuiltinsForTesting(std::span<const BuiltinEntry> replacements) {
+void restoreBuiltins(std::span<const BuiltinEntry> replacements) {
     registerBuiltins();
     values::Scope& table = values::builtinTable();
     forEachGroup([&](std::span<const BuiltinEntry> group) {

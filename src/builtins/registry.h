@@ -22,10 +22,10 @@ struct BuiltinEntry {
 // Fills the BuiltinTable once; later calls change nothing.
 void registerBuiltins();
 
-// For harnesses that run many programs in one process (the fuzzers): writes every entry of the
-// BuiltinTable back to its first Value, undoing what scripts assigned to built-in names, then
-// puts each replacement's native under its name. Registers the table first if needed.
-void restoreBuiltinsForTesting(std::span<const BuiltinEntry> replacements);
+// Writes every entry of the BuiltinTable back to its first Value, undoing what scripts assigned
+// to built-in names or deleted, then puts each replacement's native under its name (harnesses
+// that run many programs in one process confine some). Registers the table first if needed.
+void restoreBuiltins(std::span<const BuiltinEntry> replacements = {});
 
 // The tables of the groups, one per file.
 std::span<const BuiltinEntry> consoleBuiltins();

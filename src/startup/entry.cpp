@@ -1,6 +1,12 @@
 #include "startup/entry.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -40,14 +46,53 @@ void reportOutOfMemory() {
     std::fflush(stderr);
 }
 
-// Runs the start-up script in the top-level scope.
+// The start-up script's last statement, the check that writes the REPL into a missing
+// main.ZORV, and the line it starts on.
+constexpr std::size_t kCheckStart = kStartupScript.rfind("\ncompare (not ") + 1;
+static_assert(kCheckStart != 0, "the start-up script ends with the check for main.ZORV");
+constexpr int kCheckLine =
+    1 + static_cast<int>(
+            std::count(kStartupScript.begin(), kStartupScript.begin() + kCheckStart, '\n'));
+
+// The folder the run started in, kept open so that the run can go back to it.
+class StartFolder {
+  public:
+    StartFolder() : fd_(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC)) {}
+    ~StartFolder() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    StartFolder(const StartFolder&) = delete;
+    StartFolder& operator=(const StartFolder&) = delete;
+    void enter() const {
+        if (fd_ >= 0 && ::fchdir(fd_) != 0) {
+            throw values::ZorvError(std::string("cannot return to the start folder: ") +
+                                    std::strerror(errno));
+        }
+    }
+
+  private:
+    int fd_;
+};
+
+// Runs the start-up script in the top-level scope. The program it runs may assign to or delete
+// built-ins and change the current folder; the check for a missing main.ZORV that follows it
+// runs with the built-ins restored, in the folder the run started in, so that a program that
+// exists is never replaced and no REPL is written elsewhere.
 void runStartup() {
+    StartFolder start;
     builtins::registerBuiltins();
-    const parse::SharedLines lines =
-        values::makeShared<const parse::LineList>(parse::splitSource(kStartupScript));
     values::Scope topLevel;
+    values::Scope locals;
     topLevel.bind("__REPL__", values::makeRef(values::makeString(std::string(kStartupScript))));
-    exec::runBlock(lines, &topLevel, nullptr, exec::Place{"<start-up>", 1});
+    auto run = [&](std::string_view text, int line) {
+        const parse::SharedLines lines =
+            values::makeShared<const parse::LineList>(parse::splitSource(text));
+        exec::runBlock(lines, &topLevel, &locals, exec::Place{"<start-up>", line});
+    };
+    run(kStartupScript.substr(0, kCheckStart), 1);
+    builtins::restoreBuiltins();
+    start.enter();
+    run(kStartupScript.substr(kCheckStart), kCheckLine);
 }
 
 int runStartupScript() {

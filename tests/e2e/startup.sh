@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The start-up paths: first start without main.ZORV, an empty main.ZORV, a main.ZORV that
-# cannot be read, a program that deletes itself, main.ZORV in lib, and a second start into the
-# REPL through a pipe.
+# cannot be read, a program that deletes itself, one that breaks the built-ins or leaves the
+# folder, main.ZORV in lib, and a second start into the REPL through a pipe.
 set -u
 source "$(dirname "$0")/lib.sh"
 repl_source="$(dirname "$binary")/generated/startup_script.inc.repl"
@@ -33,6 +33,37 @@ printf '\n' | "$binary" >out 2>err
 expect_status deletes-itself 0 $?
 expect_output deletes-itself $'Starting ZORV 3\nreading file...\nline 0\rline 1\r\nOK.\nbye\nfile main.ZORV not found!\nrestoring file with built-in REPL.\npress enter to exit. ' out
 cmp -s main.ZORV "$repl_source" || { echo "FAIL deletes-itself: REPL not restored"; failures=$((failures + 1)); }
+
+# A program that overwrites or deletes the built-ins the start-up uses, or ends in another
+# folder, is never replaced by the REPL, and no REPL is written where it ended.
+while IFS='|' read -r name program; do
+  fresh
+  mkdir elsewhere
+  printf '%s\n' "$program" | tr ';' '\n' >main.ZORV
+  cp main.ZORV "$work/expected-main"
+  "$binary" </dev/null >out 2>err
+  expect_status "$name" 0 $?
+  cmp -s main.ZORV "$work/expected-main" ||
+    { echo "FAIL $name: main.ZORV was replaced"; failures=$((failures + 1)); }
+  [ -z "$(ls -A elsewhere)" ] || { echo "FAIL $name: a file was written elsewhere"; failures=$((failures + 1)); }
+done <<'EOF'
+exists-overwritten|_exists = 0
+exists-deleted|delete _exists
+writefile-overwritten|_exists = 0;_writefile = 0;print = 0
+ends-elsewhere|$_cd$("elsewhere")
+EOF
+
+# A program that deletes itself and then breaks the built-ins and leaves the folder still gets
+# the REPL back, in the folder the run started in.
+fresh
+mkdir elsewhere
+printf '$_rm$("main.ZORV")\n_exists = 0\ndelete _writefile\n$_cd$("elsewhere")\n' >main.ZORV
+printf '\n' | "$binary" >out 2>err
+expect_status deletes-itself-and-leaves 0 $?
+cmp -s main.ZORV "$repl_source" ||
+  { echo "FAIL deletes-itself-and-leaves: REPL not restored"; failures=$((failures + 1)); }
+[ -z "$(ls -A elsewhere)" ] ||
+  { echo "FAIL deletes-itself-and-leaves: a file was written elsewhere"; failures=$((failures + 1)); }
 
 fresh
 mkdir lib
