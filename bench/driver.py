@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Runs the workloads of bench/workloads in zorv and in the peer interpreters (tclsh 8.6, python3,
 lua 5.4), checks that every program prints the same last line, and prints per workload the median
-wall time of each interpreter, zorv's peak memory and the ratio of zorv to the fastest peer.
+wall time of each interpreter, zorv's peak memory and the ratio of zorv to the fastest peer. With
+--baseline, an older zorv binary runs as one more column, in the same rounds, and the table adds
+the ratio of zorv to it.
 
 zorv has no command line: each workload is written as main.ZORV into a fresh folder, after a first
 line `N = SIZE`, and zorv runs there; its result is the last line of its standard output. The peers
@@ -23,17 +25,19 @@ BENCH = Path(__file__).resolve().parent
 ROOT = BENCH.parent
 WORKLOADS_DIR = BENCH / "workloads"
 
-# Workload: (smoke size, default size). The default sizes make the fastest peer run for at least
-# a third of a second, so that start-up is not what is measured.
+# Workload: (smoke size, default size, large size). The default sizes make the fastest peer run
+# for at least a third of a second, so that start-up is not what is measured; the large sizes
+# take about ten times the work of the default ones (fib grows by a factor of 1.6 a step).
 WORKLOADS = {
-    "fib": (15, 35),
-    "loop": (2000, 80_000_000),
-    "strings": (20, 60_000),
-    "lists": (2000, 4_000_000),
-    "objects": (200, 3_500_000),
-    "base64": (2, 9000),
-    "lz77": (20, 8000),
+    "fib": (15, 35, 40),
+    "loop": (2000, 80_000_000, 800_000_000),
+    "strings": (20, 60_000, 600_000),
+    "lists": (2000, 4_000_000, 40_000_000),
+    "objects": (200, 3_500_000, 35_000_000),
+    "base64": (2, 9000, 90_000),
+    "lz77": (20, 8000, 80_000),
 }
+SIZES = ("smoke", "default", "large")
 
 # Peer: (column title, executable names tried in order, program file extension).
 PEERS = [
@@ -147,7 +151,7 @@ def format_ratio(ratio):
 
 
 def table_row(cells):
-    widths = [10, 11, 9, 9, 9, 9, 13, 13]
+    widths = [10, 11] + [9] * (len(cells) - 4) + [13, 13]
     return "  ".join(str(cell).rjust(width) if index else str(cell).ljust(width)
                      for index, (cell, width) in enumerate(zip(cells, widths)))
 
@@ -156,8 +160,11 @@ def parse_arguments():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--zorv", default=str(ROOT / "build-release" / "zorv"),
                         help="the zorv binary (default: build-release/zorv)")
-    parser.add_argument("--sizes", choices=("smoke", "default"), default="default",
-                        help="workload sizes: small for the tests, or the measuring sizes")
+    parser.add_argument("--sizes", choices=SIZES, default="default",
+                        help="workload sizes: small for the tests, the measuring sizes, or ten "
+                             "times their work")
+    parser.add_argument("--baseline", metavar="BINARY",
+                        help="an older zorv binary, run as one more column of the same table")
     parser.add_argument("--runs", type=int, default=5, help="runs per interpreter (default 5)")
     parser.add_argument("--only", action="append", choices=list(WORKLOADS), metavar="NAME",
                         help="run only this workload (may be given more than once): "
@@ -177,23 +184,31 @@ def main():
         print(f"no zorv binary at {zorv}", file=sys.stderr)
         return 2
     interpreters = [Interpreter("zorv", "ZORV", str(zorv))]
+    if arguments.baseline:
+        baseline = Path(arguments.baseline).resolve()
+        if not os.access(baseline, os.X_OK):
+            print(f"no baseline binary at {baseline}", file=sys.stderr)
+            return 2
+        interpreters.append(Interpreter("baseline", "ZORV", str(baseline)))
     for title, names, extension in PEERS:
         executable = find_executable(names)
         if executable:
             interpreters.append(Interpreter(title, extension, executable))
         else:
             print(f"{title}: {' or '.join(names)} is not installed; skipped")
-    peers = [i.title for i in interpreters[1:]]
+    peers = [i.title for i in interpreters if i.extension != "ZORV"]
+    own = ["zorv"] + (["baseline"] if arguments.baseline else [])
     print("interpreters: " + ", ".join(f"{i.title} {i.executable}" for i in interpreters))
     if not TIME and not arguments.check_only:
         print("/usr/bin/time is not installed: zorv's peak memory includes the driver's size")
 
     selected = [w for w in WORKLOADS if not arguments.only or w in arguments.only]
-    size_index = 0 if arguments.sizes == "smoke" else 1
+    size_index = SIZES.index(arguments.sizes)
     if not arguments.check_only:
         print(f"median wall time in seconds of {arguments.runs} run(s) each")
-        print(table_row(["workload", "size", "zorv"] + [t for t, _, _ in PEERS]
-                        + ["zorv peak MB", "zorv/fastest"]))
+        print(table_row(["workload", "size"] + own + [t for t, _, _ in PEERS]
+                        + ["zorv peak MB", "zorv/fastest"]
+                        + (["zorv/baseline"] if arguments.baseline else [])))
     failed = []
     for workload in selected:
         size = WORKLOADS[workload][size_index]
@@ -210,11 +225,15 @@ def main():
             zorv_runs = outcome.runs["zorv"]
             fastest = min((statistics.median(r.seconds for r in outcome.runs[p]) for p in peers),
                           default=None)
-            ratio = (format_ratio(statistics.median(r.seconds for r in zorv_runs) / fastest)
-                     if fastest else "-")
-            print(table_row([workload, size, format_seconds(zorv_runs)]
+            zorv_median = statistics.median(r.seconds for r in zorv_runs)
+            ratios = [format_ratio(zorv_median / fastest) if fastest else "-"]
+            if arguments.baseline:
+                ratios.append(format_ratio(
+                    zorv_median / statistics.median(r.seconds for r in outcome.runs["baseline"])))
+            print(table_row([workload, size]
+                            + [format_seconds(outcome.runs[t]) for t in own]
                             + [format_seconds(outcome.runs.get(t, [])) for t, _, _ in PEERS]
-                            + [f"{max(r.peak_mb for r in zorv_runs):.1f}", ratio]))
+                            + [f"{max(r.peak_mb for r in zorv_runs):.1f}"] + ratios))
         sys.stdout.flush()
     if failed:
         print(f"failed: {', '.join(failed)}")
