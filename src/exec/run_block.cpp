@@ -1,6 +1,5 @@
 #include "exec/run_block.h"
 
-#include <exception>
 #include <new>
 #include <stdexcept>
 #include <utility>
@@ -93,19 +92,18 @@ class ActiveFrame {
     ActiveFrame(const ActiveFrame&) = delete;
     ActiveFrame& operator=(const ActiveFrame&) = delete;
 
-    // Memory may run out here too. On a normal exit that ends the run as "out of memory";
-    // while an error unwinds (perhaps that very shortage) throwing would abort the process,
-    // and a run that ends in error needs no more normalizing.
-    ~ActiveFrame() noexcept(false) {
+    ~ActiveFrame() {
         runningFrame = caller_;
         values::setWrittenValues(callerWritten_);
-        if (!callerWritten_ || frame_.written.empty()) return;
-        try {
+    }
+
+    // On a normal exit, hands the values the block wrote on to the caller's list. Memory may run
+    // out here too, which ends the run as "out of memory"; a run that ends in error needs no more
+    // normalizing, so an error leaves the list as it is.
+    void handWrittenBack() {
+        if (callerWritten_ && !frame_.written.empty())
             callerWritten_->insert(callerWritten_->end(), frame_.written.begin(),
                                    frame_.written.end());
-        } catch (const std::bad_alloc&) {
-            if (std::uncaught_exceptions() == 0) throw;
-        }
     }
 
   private:
@@ -151,6 +149,7 @@ void runStatements(Frame& f, const BlockPlan& plan) {
 [[gnu::always_inline]] inline void runFrame(Frame& f, const BlockPlan& plan) {
     ActiveFrame active(f);
     runStatements(f, plan);
+    active.handWrittenBack();
 }
 
 }  // namespace
