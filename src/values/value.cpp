@@ -1,8 +1,6 @@
 #include "values/value.h"
 #include "values/errors.h"
 
-#include <array>
-#include <deque>
 #include <string>
 #include <utility>
 
@@ -16,42 +14,11 @@ namespace values {
 const ElementList::Items ElementList::empty_;
 const ValueExtras Value::noExtras_{};
 
-namespace {
-
-// The interned names, at their Kind indices: the fixed kinds first, then the names interned on
-// first use. Filled at compile time, so that a Kind made while other files start up finds it.
-struct KindNames {
-    std::array<std::string_view, Kind::kCapacity> names{};
-    std::size_t count = 0;
-};
-
-constexpr KindNames fixedKindNames() {
-    KindNames table;
-    for (std::string_view name : kinds::kNames) table.names[table.count++] = name;
-    return table;
-}
-
-constinit KindNames kindNames = fixedKindNames();
-
-}  // namespace
-
 Kind::Kind(std::string_view name) : index_(0) {
-    for (std::size_t i = 0; i < kindNames.count; ++i) {
-        if (kindNames.names[i] == name) {
-            index_ = static_cast<std::uint8_t>(i);
-            return;
-        }
-    }
-    if (kindNames.count == kCapacity)
-        throw ZorvError("too many kind names: no room for \"" + std::string(name) + "\"");
-    // The interned texts are kept for the whole run, at fixed places.
-    static std::deque<std::string> kept;
-    kept.emplace_back(name);
-    index_ = static_cast<std::uint8_t>(kindNames.count);
-    kindNames.names[kindNames.count++] = kept.back();
+    if (!kinds::byName(name, *this)) throw ZorvError("not a kind: \"" + std::string(name) + "\"");
 }
 
-std::string_view Kind::name() const { return kindNames.names[index_]; }
+std::string_view Kind::name() const { return kinds::kNames[index_]; }
 
 bool kinds::byName(std::string_view name, Kind& kind) {
     for (std::size_t i = 0; i < std::size(kNames); ++i) {

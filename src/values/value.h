@@ -20,22 +20,18 @@
 
 namespace values {
 
-// A kind name. Kinds are told apart by their names only. Every name is interned in one table
-// and a Kind is its place there, one byte: comparing two kinds compares two bytes, and a Value
-// keeps its kind in the word that holds its record pointer. The kinds of kinds:: have fixed
-// places; any other name (only code makes those: scripts set the fixed kinds only) is appended
-// on first use.
+// A kind name. Kinds are told apart by their names only, and the language has a fixed set of
+// them (scripts cannot make others): a Kind is the name's place in kinds::kNames, so comparing two
+// kinds compares two small numbers, and a Value keeps its kind in the low bits of the word that
+// holds its record pointer.
 class Kind {
 public:
-    // How many names the table holds.
-    static constexpr std::size_t kCapacity = 256;
-
-    // The Kind of that name (interned on first use). Throws ZorvError when the table is full.
+    // The Kind of that name. Throws ZorvError when it is not a kind's name.
     Kind(std::string_view name);
     Kind(const char* name) : Kind(std::string_view(name)) {}
     Kind(const std::string& name) : Kind(std::string_view(name)) {}
 
-    // The Kind at a place of the table; only a place given out before is a Kind.
+    // The Kind at a place of the table of names.
     static constexpr Kind atIndex(std::uint8_t index) { return Kind(index, 0); }
     constexpr std::uint8_t index() const { return index_; }
 
@@ -152,8 +148,9 @@ private:
 };
 
 // The fields of a Value that most values leave empty: the record a Value allocates only when one
-// of them is set to something other than its default.
-struct ValueExtras {
+// of them is set to something other than its default. Aligned to 16 so that the low four bits of
+// its address are free for the kind.
+struct alignas(16) ValueExtras {
     bool hasSelf = false;
     // How many arguments a native reads (arg0, arg1, ...) when it reads nothing else of its
     // scope and runs no code; 0 for a native that may.
@@ -171,7 +168,8 @@ struct ValueExtras {
 };
 
 // A script value. text and intValue are members; the kind and the pointer to a ValueExtras
-// record share one word, and every other field lives in that record. A read gives the field's
+// record share one word (the kind in the address's low bits, which the record's alignment leaves
+// zero), and every other field lives in that record. A read gives the field's
 // default when there is no record; a write makes the record: setX for a field replaced whole,
 // mutableX for one changed in place. A copy copies every field (and so the record), exactly as
 // if all were members.
@@ -213,7 +211,7 @@ struct Value {
         text = std::move(other.text);
         intValue = other.intValue;
         // Read before the source is cleared: on a move onto itself, this finds no record to drop.
-        const std::uint64_t taken = other.word_;
+        const std::uintptr_t taken = other.word_;
         other.word_ &= kKindBits;
         ValueExtras* old = record();
         word_ = taken;
@@ -266,24 +264,14 @@ private:
     friend bool isPlainInteger(const Value& v);
     friend bool isPlainString(const Value& v);
 
-    // The word holds the kind's index in its low byte and the record's address (null: none)
-    // above it. x86-64 user addresses are below 2^56 (2^47 with four-level page tables), with
-    // the pool and with plain operator new alike, so the address loses nothing shifted up by
-    // one byte.
-#if !defined(__x86_64__)
-#error "a Value keeps its record address shifted up by one byte, which x86-64 addresses allow"
-#endif
-    static constexpr std::uint64_t kKindBits = 0xff;
-    static constexpr int kAddressShift = 8;
-    static_assert(Kind::kCapacity == kKindBits + 1);
+    static constexpr std::uintptr_t kKindBits = 0xf;
+    static_assert(std::size(kinds::kNames) <= kKindBits + 1);
+    static_assert(alignof(ValueExtras) > kKindBits);
 
-    static std::uint64_t pack(ValueExtras* e, Kind k) {
-        return (static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(e)) << kAddressShift) |
-               k.index();
+    static std::uintptr_t pack(ValueExtras* e, Kind k) {
+        return reinterpret_cast<std::uintptr_t>(e) | k.index();
     }
-    ValueExtras* record() const {
-        return reinterpret_cast<ValueExtras*>(static_cast<std::uintptr_t>(word_ >> kAddressShift));
-    }
+    ValueExtras* record() const { return reinterpret_cast<ValueExtras*>(word_ & ~kKindBits); }
 
     const ValueExtras& extras() const {
         const ValueExtras* e = record();
@@ -311,13 +299,14 @@ private:
     static void dropExtras(ValueExtras* e) noexcept;
 
     // kinds::Unspecified and no record.
-    std::uint64_t word_ = 0;
+    std::uintptr_t word_ = 0;
     static_assert(kinds::Unspecified.index() == 0);
     // What every field reads as when there is no record.
     static const ValueExtras noExtras_;
 };
 
-static_assert(sizeof(Value) == 48, "a Value is its text, its integer and one word");
+static_assert(sizeof(Value) == sizeof(std::string) + sizeof(std::int64_t) + sizeof(std::uintptr_t),
+              "a Value is its text, its integer and one word");
 
 ValueRef makeRef(Value&& v = Value());
 ValueRef makeRef(const Value& v);

@@ -109,7 +109,6 @@ TEST(Convert, ToStringGivesTheTextForm) {
         {"int", intKind(5), "string", ""},
         {"unspecified", Value(), "string", ""},
         {"reset", ofKind(""), "string", ""},
-        {"no kind", ofKind("thing"), "string", ""},
     };
     for (const TextCase& row : table) {
         SCOPED_TRACE(row.what);
@@ -252,7 +251,7 @@ TEST(Convert, TargetsThatConvertNothingGiveAnUnchangedCopy) {
         integer(5), str("x"),   list({integer(1)}),           func1,   bytes("b"),
         cfunc(),    intKind(3), scaffold({{"o", str("{}")}}), Value(), ofKind("")};
     for (const char* target :
-         {"list", "scaffold", "cfunc", "int", "unspecified", "nonsense", "", "String", "string "}) {
+         {"list", "scaffold", "cfunc", "int", "unspecified", ""}) {
         for (const Value& source : sources) {
             SCOPED_TRACE(std::string(target) + " from " + std::string(source.kind().name()));
             expectSameFields(values::convert(source, target), source);

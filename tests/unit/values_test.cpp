@@ -70,41 +70,11 @@ TEST(Kind, EveryNameIsOneKindAndOnlyTheFixedOnesAreKnownByName) {
         for (std::size_t j = 0; j < i; ++j) EXPECT_NE(fixed[j], fixed[i]);
     }
 
-    const values::Kind thing("a kind for this test");
-    EXPECT_EQ(thing.name(), "a kind for this test");
-    EXPECT_EQ(values::Kind(std::string("a kind for this test")), thing);
-    EXPECT_NE(values::Kind("another kind for this test"), thing);
-    for (values::Kind k : fixed) EXPECT_NE(thing, k);
     values::Kind untouched = values::kinds::Float;
-    EXPECT_FALSE(values::kinds::byName("a kind for this test", untouched));
     EXPECT_FALSE(values::kinds::byName("Integer", untouched));
+    EXPECT_FALSE(values::kinds::byName("integer ", untouched));
     EXPECT_EQ(untouched, values::kinds::Float);
-}
-
-// Interns new names until the table is full, then exits 0 after writing the count, the error
-// and whether every kind made before still has its name.
-void fillTheKindTable() {
-    std::vector<std::pair<values::Kind, std::string>> made;
-    try {
-        for (int i = 0; i < 1000; ++i) {
-            std::string name = "filler " + std::to_string(i);
-            made.emplace_back(values::Kind(name), name);
-        }
-    } catch (const values::ZorvError& e) {
-        bool intact = values::Kind("integer") == values::kinds::Integer;
-        for (const auto& [kind, name] : made)
-            intact = intact && kind.name() == name && values::Kind(name) == kind;
-        std::fprintf(stderr, "%zu kinds made; %s; %s", made.size(), e.what(),
-                     intact ? "intact" : "broken");
-        std::exit(0);
-    }
-    std::exit(1);
-}
-
-// The table of names is shared by the whole run, so it is filled in a child process.
-TEST(KindDeathTest, NamesPastTheTableAreAnErrorAndTheKnownOnesStayUsable) {
-    EXPECT_EXIT(fillTheKindTable(), testing::ExitedWithCode(0),
-                "kinds made; too many kind names.*; intact");
+    EXPECT_THROW(values::Kind("Integer"), values::ZorvError);
 }
 
 // Every field but the kind and the split cache record at its default.
@@ -192,8 +162,8 @@ TEST(Value, KindAndRecordChangeIndependently) {
     v.mutableBytes() = "b";
     v.setKind(values::kinds::Bytes);
     EXPECT_EQ(v.bytes(), "b");
-    v.setKind("a kind with a record");
-    EXPECT_EQ(v.kind().name(), "a kind with a record");
+    v.setKind(values::kinds::Empty);
+    EXPECT_EQ(v.kind().name(), "");
     EXPECT_EQ(v.bytes(), "b");
     const Value copy = v;
     EXPECT_EQ(copy.kind(), v.kind());
@@ -300,7 +270,6 @@ TEST(Value, NormalizeEmptiesEveryPayloadTheKindDoesNotUse) {
         {"scaffold", false, false, false, false, false, true},
         {"int", false, false, false, false, false, false},
         {"", false, false, false, false, false, false},
-        {"Integer", false, false, false, false, false, false},
     };
     for (const KeptPayloads& row : table) {
         SCOPED_TRACE(row.kind);
@@ -478,9 +447,6 @@ TEST(Value, IsNumberOnlyForIntegerAndFloat) {
         Value v = everyPayload(kind);
         EXPECT_EQ(values::isNumber(v), kind == "integer" || kind == "float") << kind;
     }
-    Value upper;
-    upper.setKind("Integer");
-    EXPECT_FALSE(values::isNumber(upper));
 }
 
 }  // namespace
