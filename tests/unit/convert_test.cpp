@@ -409,9 +409,9 @@ TEST(MakeRange, RefusesARangeLongerThanTheLongestBeforeMakingIt) {
         {-12782641, 0},
         {-2147483648, 2147483647},
     };
-    for (const auto& [start, end] : table)
-        EXPECT_EQ(errorOf([&] { values::makeRange(start, end); }), "out of memory")
-            << start << " : " << end;
+    for (const auto& range : table)
+        EXPECT_EQ(errorOf([&] { values::makeRange(range.first, range.second); }), "out of memory")
+            << range.first << " : " << range.second;
 }
 
 TEST(TextForms, BracketForm) {
