@@ -37,6 +37,9 @@ struct CallParts {
     bool hasArguments = false;
     std::string argumentText;
     bool hasCaptures = false;
+    // The names between "L(" and ")"; a capture piece shorter than "L()" names none, while the
+    // empty text of exactly "L()" splits into one empty name.
+    bool capturesNames = false;
     std::string captureText;
     // No argument can run code: nothing can change the callee's Value before the call has
     // used it, so a callee that is a name, or a name's member "(name -> "member")", is read
@@ -78,7 +81,8 @@ CallParts cutCall(std::string_view text) {
     const std::string& last = pieces.back();
     if (pieces.size() > 1 && !last.empty() && last.front() == 'L') {
         parts.hasCaptures = true;
-        if (last.size() >= 3) parts.captureText = last.substr(2, last.size() - 3);
+        parts.capturesNames = last.size() >= 3;
+        if (parts.capturesNames) parts.captureText = last.substr(2, last.size() - 3);
     }
     parts.argumentsRunNoCode = !(parts.hasArguments && mayRunCode(parts.argumentText));
     parts.readCalleeInPlace = parts.argumentsRunNoCode && isPlainName(parts.callee);
@@ -172,7 +176,7 @@ Scope buildCalleeScope(const CallParts& parts, const Value& callee, const ScopeV
     // is shared, not copied.
     Scope calleeScope = parts.hasCaptures ? Scope() : scope.layered();
     if (parts.hasCaptures) {
-        if (!parts.captureText.empty()) {
+        if (parts.capturesNames) {
             parse::SharedLines names = parse::splitCached(parts.captureText);
             for (const std::string& name : names->front()) {
                 const ValueRef* ref = scope.findRef(name);
