@@ -146,7 +146,7 @@ inline std::string_view argumentName(const Value& callee, std::size_t i, std::st
 }
 
 // The argument tokens, split at the first call through the parts.
-const parse::TokenLine& argumentTokens(const CallParts& parts) {
+[[gnu::always_inline]] inline const parse::TokenLine& argumentTokens(const CallParts& parts) {
     if (!parts.argumentLines) {
         parse::SharedLines lines = parse::splitCached(parts.argumentText);
         parts.argumentChains.assign(lines->front().size(), nullptr);

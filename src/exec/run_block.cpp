@@ -101,12 +101,16 @@ class ActiveFrame {
     // out here too, which ends the run as "out of memory"; a run that ends in error needs no more
     // normalizing, so an error leaves the list as it is.
     void handWrittenBack() {
-        if (callerWritten_ && !frame_.written.empty())
-            callerWritten_->insert(callerWritten_->end(), frame_.written.begin(),
-                                   frame_.written.end());
+        if (callerWritten_ && !frame_.written.empty()) append(*callerWritten_, frame_.written);
     }
 
   private:
+    // Kept out of line: most blocks write nothing that needs normalizing.
+    [[gnu::noinline]] static void append(values::WrittenValues& to,
+                                         const values::WrittenValues& from) {
+        to.insert(to.end(), from.begin(), from.end());
+    }
+
     Frame& frame_;
     Frame* caller_;
     values::WrittenValues* callerWritten_;
