@@ -56,7 +56,7 @@ values::Value typeOf(values::Scope& args) {
 
 values::Value size(values::Scope& args) {
     const values::Value& v = arg(args, "arg0");
-    if (v.kind() == values::kinds::String) return count32(v.text.size());
+    if (v.kind() == values::kinds::String) return count32(v.text().size());
     return count32(values::toList(v).size());
 }
 

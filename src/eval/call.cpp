@@ -50,7 +50,7 @@ struct CallParts {
     // tokens and each one's chain; the function body run last and its plan.
     mutable parse::SharedLines argumentLines;
     mutable std::vector<values::Shared<const CompiledChain>> argumentChains;
-    mutable std::string bodyText;
+    mutable values::SharedText bodyText;
     mutable values::Shared<const exec::BlockPlan> bodyPlan;
     mutable LookupSite calleeSite;  // the last lookup of a callee read in place
     mutable values::Shared<const CompiledChain> calleeChain;  // a callee evaluated
@@ -126,7 +126,7 @@ const Value* memberInPlace(const CallParts& parts, const ScopeView& scope) {
         return nullptr;
     const values::ValueRef* holder = scope.findRef(*tokens[0].text, tokens[0].site);
     if (!holder || !*holder) return &unspecifiedValue();
-    const Value* member = (*holder)->attributes().find(tokens[2].literal.text);
+    const Value* member = (*holder)->attributes().find(tokens[2].literal.text());
     return member ? member : &unspecifiedValue();
 }
 
@@ -315,9 +315,11 @@ Value callValueKept(std::string_view callText, values::Shared<const CallParts>& 
     if (kind == values::kinds::Func) {
         // The body's frame, its outer bindings made in place.
         exec::Frame frame(std::in_place, [&] { return buildCalleeScope(parts, *callee, scope); });
-        if (!parts.bodyPlan || parts.bodyText != callee->text) {
-            parts.bodyPlan = exec::blockPlan(parse::splitCached(codeText(callee->text)));
-            parts.bodyText = callee->text;
+        const values::SharedText& body = callee->sharedText();
+        if (!parts.bodyPlan || !parts.bodyText.sharesWith(body)) {
+            if (!parts.bodyPlan || parts.bodyText.get() != body.get())
+                parts.bodyPlan = exec::blockPlan(parse::splitCached(codeText(body.get())));
+            parts.bodyText = body;
         }
         // Held here: a call inside the body may plan another body through these parts.
         const values::Shared<const exec::BlockPlan> plan = parts.bodyPlan;

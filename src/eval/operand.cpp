@@ -28,7 +28,7 @@ Value runBlockOperand(const std::string& token, const ScopeView& scope) {
 Value blockFunction(const std::string& token) {
     Value v;
     v.setKind(values::kinds::Func);
-    v.text = token;
+    v.setText(token);
     return v;
 }
 

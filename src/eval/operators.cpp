@@ -27,11 +27,11 @@ bool bothIntegers(const Value& a, const Value& b) {
 Value add(const Value& l, const Value& r) {
     if (bothIntegers(l, r)) return values::makeInteger(wrapAdd(l.intValue, r.intValue));
     if (l.kind() == kinds::String && r.kind() == kinds::String) {
-        values::checkTextSize(l.text.size() + r.text.size());
+        values::checkTextSize(l.text().size() + r.text().size());
         std::string joined;
-        joined.reserve(l.text.size() + r.text.size());
-        joined += l.text;
-        joined += r.text;
+        joined.reserve(l.text().size() + r.text().size());
+        joined += l.text();
+        joined += r.text();
         return values::makeString(std::move(joined));
     }
     if (eitherFloat(l, r)) return values::makeFloat(values::toFloat(l) + values::toFloat(r));
@@ -47,7 +47,7 @@ Value subtract(const Value& l, const Value& r) {
 Value multiply(const Value& l, const Value& r) {
     if (l.kind() == kinds::String && r.kind() == kinds::Int)
         return values::makeString(
-            values::repeatText(l.text, static_cast<std::int32_t>(static_cast<std::uint32_t>(r.intValue))));
+            values::repeatText(l.text(), static_cast<std::int32_t>(static_cast<std::uint32_t>(r.intValue))));
     if (eitherFloat(l, r)) return values::makeFloat(values::toFloat(l) * values::toFloat(r));
     return values::makeInteger(wrapMul(values::toInteger(l), values::toInteger(r)));
 }
@@ -151,11 +151,11 @@ Value applyAnyOperator(const Value& left, const Value& right, Operator op) {
 
 bool appendInPlace(Value& target, const Value& right) {
     if (right.kind() != kinds::String || !values::isPlainString(target)) return false;
-    values::checkTextSize(target.text.size() + right.text.size());
+    values::checkTextSize(target.text().size() + right.text().size());
     if (&right == &target)
-        target.text += std::string(right.text);
+        target.mutableText() += std::string(right.text());
     else
-        target.text += right.text;
+        target.mutableText() += right.text();
     return true;
 }
 

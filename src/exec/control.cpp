@@ -62,8 +62,8 @@ void runEach(Frame& f, const Statement& s) {
     // until either changes, and a change the body makes copies the variable's away.
     values::ElementList items;
     if (collection.kind() == values::kinds::String) {
-        items.mutate().reserve(collection.text.size());
-        for (char c : collection.text)
+        items.mutate().reserve(collection.text().size());
+        for (char c : collection.text())
             items.push_back(values::makeRef(values::makeString(std::string(1, c))));
     } else {
         items = collection.elements();

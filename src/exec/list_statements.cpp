@@ -45,7 +45,7 @@ void runIndex(Frame& f, const Statement& s) {
             named->elements()[checkedPosition(position, named->elements().size())];
         bindName(f, s.operand(2), std::move(element));
     } else {
-        char c = named->text[checkedPosition(position, named->text.size())];
+        char c = named->text()[checkedPosition(position, named->text().size())];
         bindName(f, s.operand(2), values::makeRef(values::makeString(std::string(1, c))));
     }
 }

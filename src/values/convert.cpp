@@ -19,7 +19,7 @@ std::int64_t floatToInteger(long double f) {
 
 std::string funcText(const Value& v) {
     const Kind k = v.kind();
-    if (k == kinds::String) return v.text;
+    if (k == kinds::String) return v.text();
     if (k == kinds::Integer) return integerText(v.intValue);
     if (k == kinds::Float) return fixedFloatText(v.floatValue());
     if (k == kinds::List) return funcListText(v.elements());
@@ -30,7 +30,7 @@ std::string funcText(const Value& v) {
 
 std::string toText(const Value& v) {
     const Kind k = v.kind();
-    if (k == kinds::String || k == kinds::Func) return v.text;
+    if (k == kinds::String || k == kinds::Func) return v.text();
     if (k == kinds::Integer) return integerText(v.intValue);
     if (k == kinds::Float) return floatText(v.floatValue());
     if (k == kinds::List) return bracketForm(v.elements());
@@ -39,7 +39,7 @@ std::string toText(const Value& v) {
 }
 
 std::string_view textOf(const Value& v, std::string& storage) {
-    if (v.kind() == kinds::String || v.kind() == kinds::Func) return v.text;
+    if (v.kind() == kinds::String || v.kind() == kinds::Func) return v.text();
     storage = toText(v);
     return storage;
 }
@@ -47,7 +47,7 @@ std::string_view textOf(const Value& v, std::string& storage) {
 std::int64_t toInteger(const Value& v) {
     const Kind k = v.kind();
     if (k == kinds::Integer) return v.intValue;
-    if (k == kinds::String) return parseInteger(v.text);
+    if (k == kinds::String) return parseInteger(v.text());
     if (k == kinds::Float) return floatToInteger(v.floatValue());
     return v.intValue;
 }
@@ -55,7 +55,7 @@ std::int64_t toInteger(const Value& v) {
 long double toFloat(const Value& v) {
     const Kind k = v.kind();
     if (k == kinds::Float) return v.floatValue();
-    if (k == kinds::String) return parseFloat(v.text);
+    if (k == kinds::String) return parseFloat(v.text());
     if (k == kinds::Integer) return static_cast<long double>(v.intValue);
     return v.floatValue();
 }
@@ -70,10 +70,10 @@ Value convert(const Value& v, Kind target) {
     if (v.kind() == target) return v;
     Value out = v;
     if (target == kinds::String) {
-        out.text = toText(v);
+        out.setText(toText(v));
         out.setKind(kinds::String);
     } else if (target == kinds::Func) {
-        out.text = funcText(v);
+        out.setText(funcText(v));
         out.setKind(kinds::String);
     } else if (target == kinds::Integer) {
         out.intValue = toInteger(v);
@@ -82,7 +82,7 @@ Value convert(const Value& v, Kind target) {
         out.setFloatValue(toFloat(v));
         out.setKind(kinds::Float);
     } else if (target == kinds::Bytes) {
-        if (!out.bytes().empty()) out.mutableBytes().clear();
+        out.setBytes(std::string());
         out.setKind(kinds::Bytes);
     }
     return out;

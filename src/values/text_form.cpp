@@ -57,7 +57,7 @@ void appendText(std::string& out, const Value& v) {
     else if (v.kind() == kinds::Scaffold)
         appendClassForm(out, v);
     else if (v.kind() == kinds::String || v.kind() == kinds::Func)
-        appendChecked(out, v.text);
+        appendChecked(out, v.text());
     else
         appendChecked(out, toText(v));
 }
@@ -66,7 +66,7 @@ void appendParenItem(std::string& out, const Value& v) {
     if (v.kind() == kinds::List)
         appendParenForm(out, v.elements());
     else if (v.kind() == kinds::String)
-        appendQuoted(out, v.text);
+        appendQuoted(out, v.text());
     else
         appendText(out, v);
 }
@@ -77,7 +77,7 @@ void appendBracketForm(std::string& out, const ElementList& elements) {
     for (const ValueRef& ref : elements) {
         const Value& v = orUnspecified(ref);
         if (v.kind() == kinds::String)
-            appendQuoted(out, v.text);
+            appendQuoted(out, v.text());
         else
             appendText(out, v);
         appendChecked(out, ", ");

@@ -61,7 +61,7 @@ ValueRef makeRef(const Value& v) {
 Value makeString(std::string text) {
     Value v;
     v.setKind(kinds::String);
-    v.text = std::move(text);
+    v.setText(std::move(text));
     return v;
 }
 
@@ -152,7 +152,7 @@ bool recordIsNormal(const Value& v) {
 
 void normalize(Value& v) {
     const Kind k = v.kind();
-    if (k != kinds::String && k != kinds::Func) v.text.clear();
+    if (k != kinds::String && k != kinds::Func) v.clearText();
     if (k != kinds::Integer) v.intValue = 0;
     ValueExtras* record = v.record();
     if (!record) return;
@@ -165,7 +165,7 @@ void normalize(Value& v) {
 
 void reset(Value& v) {
     v.setKind(kinds::Empty);
-    v.text.clear();
+    v.clearText();
     v.intValue = 0;
     ValueExtras* record = v.record();
     if (!record) return;

@@ -17,6 +17,7 @@
 #include "parse/line_list.h"
 #include "values/pool.h"
 #include "values/scope.h"
+#include "values/shared_text.h"
 
 namespace values {
 
@@ -156,7 +157,7 @@ struct alignas(16) ValueExtras {
     // scope and runs no code; 0 for a native that may.
     std::uint8_t nativeArguments = 0;
     SelfRef self;
-    std::string bytes;
+    SharedText bytes;
     std::vector<std::string> argNames;
     long double floatValue = 0.0L;
     ElementList elements;
@@ -167,23 +168,22 @@ struct alignas(16) ValueExtras {
     ValueExtras* nextDrop = nullptr;
 };
 
-// A script value. text and intValue are members; the kind and the pointer to a ValueExtras
+// A script value. The text and intValue are members; the kind and the pointer to a ValueExtras
 // record share one word (the kind in the address's low bits, which the record's alignment leaves
 // zero), and every other field lives in that record. A read gives the field's
 // default when there is no record; a write makes the record: setX for a field replaced whole,
 // mutableX for one changed in place. A copy copies every field (and so the record), exactly as
 // if all were members.
 struct Value {
-    std::string text;
     std::int64_t intValue = 0;
 
     Value() = default;
     Value(const Value& other)
-        : text(other.text.empty() ? std::string() : other.text),
-          intValue(other.intValue),
+        : intValue(other.intValue),
+          text_(other.text_),
           word_(other.record() ? pack(makeExtras(*other.record()), other.kind()) : other.word_) {}
     Value& operator=(const Value& other) {
-        text = other.text;
+        text_ = other.text_;
         intValue = other.intValue;
         setKind(other.kind());
         ValueExtras* mine = record();
@@ -199,16 +199,15 @@ struct Value {
         }
         return *this;
     }
-    // A Value moved from keeps its kind and integer, and has no record. An empty text is made,
-    // not moved: moving a string kept inside itself copies its bytes through a call, even none.
+    // A Value moved from keeps its kind and integer, and has no text and no record.
     Value(Value&& other) noexcept
-        : text(other.text.empty() ? std::string() : std::move(other.text)),
-          intValue(other.intValue),
+        : intValue(other.intValue),
+          text_(std::move(other.text_)),
           word_(other.word_) {
         other.word_ &= kKindBits;
     }
     Value& operator=(Value&& other) noexcept {
-        text = std::move(other.text);
+        text_ = std::move(other.text_);
         intValue = other.intValue;
         // Read before the source is cleared: on a move onto itself, this finds no record to drop.
         const std::uintptr_t taken = other.word_;
@@ -222,13 +221,20 @@ struct Value {
         if (ValueExtras* e = record()) dropExtras(e);
     }
 
+    // The text of a "string" or the source of a "func"; shared with copies until written.
+    const std::string& text() const { return text_.get(); }
+    const SharedText& sharedText() const { return text_; }
+    std::string& mutableText() { return text_.mutate(); }
+    void setText(std::string text) { text_.assign(std::move(text)); }
+    void clearText() { text_.clear(); }
+
     Kind kind() const { return Kind::atIndex(static_cast<std::uint8_t>(word_ & kKindBits)); }
     void setKind(Kind k) { word_ = (word_ & ~kKindBits) | k.index(); }
     bool is(Kind k) const { return kind() == k; }
 
     bool hasSelf() const { return extras().hasSelf; }
     const SelfRef& self() const { return extras().self; }
-    const std::string& bytes() const { return extras().bytes; }
+    const std::string& bytes() const { return extras().bytes.get(); }
     const std::vector<std::string>& argNames() const { return extras().argNames; }
     long double floatValue() const { return extras().floatValue; }
     const ElementList& elements() const { return extras().elements; }
@@ -251,7 +257,10 @@ struct Value {
         if (owner || record()) mutableExtras().cacheOwner = std::move(owner);
     }
     SelfRef& mutableSelf() { return mutableExtras().self; }
-    std::string& mutableBytes() { return mutableExtras().bytes; }
+    std::string& mutableBytes() { return mutableExtras().bytes.mutate(); }
+    void setBytes(std::string bytes) {
+        if (!bytes.empty() || record()) mutableExtras().bytes.assign(std::move(bytes));
+    }
     std::vector<std::string>& mutableArgNames() { return mutableExtras().argNames; }
     ElementList& mutableElements() { return mutableExtras().elements; }
     Scope& mutableAttributes() { return mutableExtras().attributes; }
@@ -298,6 +307,7 @@ private:
     // done, so releasing a value nested a million levels deep nests no native calls.
     static void dropExtras(ValueExtras* e) noexcept;
 
+    SharedText text_;
     // kinds::Unspecified and no record.
     std::uintptr_t word_ = 0;
     static_assert(kinds::Unspecified.index() == 0);
@@ -305,8 +315,8 @@ private:
     static const ValueExtras noExtras_;
 };
 
-static_assert(sizeof(Value) == sizeof(std::string) + sizeof(std::int64_t) + sizeof(std::uintptr_t),
-              "a Value is its text, its integer and one word");
+static_assert(sizeof(Value) == sizeof(std::int64_t) + sizeof(SharedText) + sizeof(std::uintptr_t),
+              "a Value is its integer, its text and one word");
 
 ValueRef makeRef(Value&& v = Value());
 ValueRef makeRef(const Value& v);
@@ -336,7 +346,7 @@ bool allDefault(const ValueExtras& e);
 
 // True when the Value is what makeInteger makes: an "integer" with no other field set.
 inline bool isPlainInteger(const Value& v) {
-    return v.kind() == kinds::Integer && v.text.empty() && (!v.record() || allDefault(*v.record()));
+    return v.kind() == kinds::Integer && v.text().empty() && (!v.record() || allDefault(*v.record()));
 }
 
 // True when the Value is what makeString makes: a "string" with no other field set.
@@ -350,7 +360,7 @@ bool recordIsNormal(const Value& v);
 // True when normalize would change nothing.
 inline bool isNormal(const Value& v) {
     const Kind k = v.kind();
-    if ((k != kinds::String && k != kinds::Func && !v.text.empty()) ||
+    if ((k != kinds::String && k != kinds::Func && !v.text().empty()) ||
         (k != kinds::Integer && v.intValue != 0))
         return false;
     return !v.record() || recordIsNormal(v);

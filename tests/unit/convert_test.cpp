@@ -50,7 +50,7 @@ Value ofKind(const char* kind) {
 
 Value func(const std::string& text) {
     Value v = ofKind("func");
-    v.text = text;
+    v.setText(text);
     return v;
 }
 
@@ -114,7 +114,7 @@ TEST(Convert, ToStringGivesTheTextForm) {
         SCOPED_TRACE(row.what);
         Value out = values::convert(row.source, "string");
         EXPECT_EQ(out.kind(), row.kind);
-        EXPECT_EQ(out.text, row.text);
+        EXPECT_EQ(out.text(), row.text);
         EXPECT_EQ(values::toText(row.source), row.text);
     }
 }
@@ -139,7 +139,7 @@ TEST(Convert, ToFuncGivesAStringExceptForAFunc) {
         SCOPED_TRACE(row.what);
         Value out = values::convert(row.source, "func");
         EXPECT_EQ(out.kind(), row.kind);
-        EXPECT_EQ(out.text, row.text);
+        EXPECT_EQ(out.text(), row.text);
     }
 }
 
@@ -165,7 +165,7 @@ TEST(Convert, ToInteger) {
         {func("{ 12 }"), 0},
     };
     for (const auto& [source, number] : table) {
-        SCOPED_TRACE(std::string(source.kind().name()) + " " + source.text);
+        SCOPED_TRACE(std::string(source.kind().name()) + " " + source.text());
         Value out = values::convert(source, "integer");
         EXPECT_EQ(out.kind(), "integer");
         EXPECT_EQ(out.intValue, number);
@@ -217,7 +217,7 @@ TEST(Convert, ToFloat) {
         {list({integer(3)}), 0.0L},
     };
     for (const auto& [source, number] : table) {
-        SCOPED_TRACE(std::string(source.kind().name()) + " " + source.text);
+        SCOPED_TRACE(std::string(source.kind().name()) + " " + source.text());
         Value out = values::convert(source, "float");
         EXPECT_EQ(out.kind(), "float");
         EXPECT_EQ(out.floatValue(), number);
@@ -264,7 +264,7 @@ TEST(Convert, TargetsThatConvertNothingGiveAnUnchangedCopy) {
 TEST(Convert, CarriesEveryOtherFieldAndLeavesTheSourceAlone) {
     Value source = list({integer(1), str("a")});
     source.mutableBytes() = "b";
-    source.text = "old";
+    source.setText("old");
     source.mutableArgNames() = {"p"};
     source.intValue = 3;
     source.setFloatValue(4.5L);
@@ -286,11 +286,11 @@ TEST(Convert, CarriesEveryOtherFieldAndLeavesTheSourceAlone) {
         Value out = values::convert(source, row.target);
         expectSameFields(source, saved);
         EXPECT_EQ(out.kind(), row.kind);
-        EXPECT_EQ(out.text, row.text);
+        EXPECT_EQ(out.text(), row.text);
         EXPECT_EQ(out.bytes(), std::string(row.target) == "bytes" ? "" : "b");
         // With the kind and the two converted payloads put back, every field is the source's.
         out.setKind(source.kind());
-        out.text = source.text;
+        out.setText(source.text());
         out.mutableBytes() = source.bytes();
         expectSameFields(out, source);
     }

@@ -136,16 +136,16 @@ values::Value callNative(std::string_view name, values::Value argument) {
 }
 
 TEST(EncodingNatives, ReadTheirArgumentsByKind) {
-    EXPECT_EQ(callNative("_base64encode", values::makeInteger(12345)).text, "MTIzNDU=");
+    EXPECT_EQ(callNative("_base64encode", values::makeInteger(12345)).text(), "MTIzNDU=");
     const values::Value decoded = callNative("_base64decode", values::makeString("AEE="));
     EXPECT_EQ(decoded.kind(), values::kinds::String);
-    EXPECT_EQ(decoded.text, "\0A"s);
+    EXPECT_EQ(decoded.text(), "\0A"s);
 
     const values::Value bytes = callNative("decodebytes", values::makeString("065000"));
     EXPECT_EQ(bytes.kind(), values::kinds::Bytes);
     EXPECT_EQ(bytes.bytes(), "A\0"s);
-    EXPECT_EQ(callNative("encodebytes", bytes).text, "065000");
-    EXPECT_EQ(callNative("encodebytes", values::makeString("ABC")).text, "");
+    EXPECT_EQ(callNative("encodebytes", bytes).text(), "065000");
+    EXPECT_EQ(callNative("encodebytes", values::makeString("ABC")).text(), "");
 }
 
 }  // namespace

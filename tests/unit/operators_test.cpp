@@ -65,7 +65,7 @@ TEST(ApplyOperatorInPlace, MatchesTheFreshValueOrDoesNothing) {
     }
     Value twice = values::makeString("ab");
     EXPECT_TRUE(eval::applyOperatorInPlace(twice, twice, "+"));
-    EXPECT_EQ(twice.text, "abab");
+    EXPECT_EQ(twice.text(), "abab");
 }
 
 // Integers are ordered as integers; the result must be the one their float forms give, at the

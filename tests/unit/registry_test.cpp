@@ -28,7 +28,7 @@ TEST(BuiltinTable, HoldsExactlyTheLanguagesNames) {
         ASSERT_TRUE(ref);
         if (kColours.count(name)) {
             EXPECT_EQ(ref->kind(), values::kinds::String) << name;
-            EXPECT_EQ(ref->text.substr(0, 2), "\x1b[") << name;
+            EXPECT_EQ(ref->text().substr(0, 2), "\x1b[") << name;
         } else {
             EXPECT_EQ(ref->kind(), values::kinds::CFunc) << name;
             EXPECT_NE(ref->native(), nullptr) << name;

@@ -16,7 +16,7 @@ inline void expectSameFields(const values::Value& a, const values::Value& b) {
     EXPECT_EQ(a.hasSelf(), b.hasSelf());
     EXPECT_EQ(a.self().get(), b.self().get());
     EXPECT_EQ(a.bytes(), b.bytes());
-    EXPECT_EQ(a.text, b.text);
+    EXPECT_EQ(a.text(), b.text());
     EXPECT_EQ(a.argNames(), b.argNames());
     EXPECT_EQ(a.intValue, b.intValue);
     EXPECT_TRUE(a.floatValue() == b.floatValue() ||

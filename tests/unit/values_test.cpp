@@ -39,7 +39,7 @@ Value everyPayload(const std::string& kind) {
     v.setHasSelf(true);
     v.mutableSelf() = values::makeRef(values::makeString("owner"));
     v.mutableBytes() = "\x01\x02";
-    v.text = "text";
+    v.setText("text");
     v.mutableArgNames() = {"a", "b"};
     v.intValue = 7;
     v.setFloatValue(2.5L);
@@ -82,7 +82,7 @@ void expectEveryPayloadEmpty(const Value& v) {
     EXPECT_FALSE(v.hasSelf());
     EXPECT_EQ(v.self().get(), nullptr);
     EXPECT_TRUE(v.bytes().empty());
-    EXPECT_TRUE(v.text.empty());
+    EXPECT_TRUE(v.text().empty());
     EXPECT_TRUE(v.argNames().empty());
     EXPECT_EQ(v.intValue, 0);
     EXPECT_EQ(v.floatValue(), 0.0L);
@@ -152,7 +152,7 @@ TEST(Value, MovingTakesTheRecordAndLeavesTheKindAndInteger) {
     Value fromPlain;
     fromPlain = std::move(plain);
     EXPECT_EQ(fromPlain.kind(), values::kinds::String);
-    EXPECT_EQ(fromPlain.text, "s");
+    EXPECT_EQ(fromPlain.text(), "s");
     EXPECT_TRUE(values::isPlainString(fromPlain));
 }
 
@@ -280,7 +280,7 @@ TEST(Value, NormalizeEmptiesEveryPayloadTheKindDoesNotUse) {
         EXPECT_TRUE(values::isNormal(v));
 
         EXPECT_EQ(v.bytes(), row.bytes ? before.bytes() : "");
-        EXPECT_EQ(v.text, row.text ? before.text : "");
+        EXPECT_EQ(v.text(), row.text ? before.text() : "");
         EXPECT_EQ(v.intValue, row.intValue ? before.intValue : 0);
         EXPECT_EQ(v.floatValue(), row.floatValue ? before.floatValue() : 0.0L);
         EXPECT_EQ(v.elements().size(), row.elements ? 1u : 0u);
@@ -435,7 +435,7 @@ TEST(Value, PlainIntegerAndStringAreWhatTheMakersMake) {
         EXPECT_FALSE(values::isPlainInteger(string));
     }
     Value textOnInteger = values::makeInteger(4);
-    textOnInteger.text = "4";
+    textOnInteger.setText("4");
     EXPECT_FALSE(values::isPlainInteger(textOnInteger));
     Value integerOnString = values::makeString("s");
     integerOnString.intValue = 1;
