@@ -156,6 +156,28 @@ TEST(Value, MovingTakesTheRecordAndLeavesTheKindAndInteger) {
     EXPECT_TRUE(values::isPlainString(fromPlain));
 }
 
+// A copy shares the text and the bytes until one side writes them; the other side keeps its own.
+TEST(Value, CopiesShareTextAndBytesUntilOneIsWritten) {
+    Value original = values::makeString(std::string(1000, 'a'));
+    original.mutableBytes() = "bytes";
+    Value copy = original;
+    EXPECT_TRUE(copy.sharedText().sharesWith(original.sharedText()));
+    copy.mutableText() += "b";
+    copy.mutableBytes() += "!";
+    EXPECT_FALSE(copy.sharedText().sharesWith(original.sharedText()));
+    EXPECT_EQ(original.text(), std::string(1000, 'a'));
+    EXPECT_EQ(original.bytes(), "bytes");
+    EXPECT_EQ(copy.text(), std::string(1000, 'a') + "b");
+    EXPECT_EQ(copy.bytes(), "bytes!");
+
+    Value assigned;
+    assigned = original;
+    original.setText("replaced");
+    EXPECT_EQ(assigned.text(), std::string(1000, 'a'));
+    original.setText("");
+    EXPECT_TRUE(original.sharedText().sharesWith(Value().sharedText()));
+}
+
 // The kind and the record share a word: changing one leaves the other as it was.
 TEST(Value, KindAndRecordChangeIndependently) {
     Value v = values::makeInteger(3);
