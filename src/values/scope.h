@@ -84,11 +84,25 @@ inline std::uint64_t shapeBit(std::string_view name) {
 // Its stamp is renewed whenever an entry is added or erased, and no two layers ever had the
 // same stamp: a lookup remembered with the stamps of the layers it searched still holds while
 // they are the same (the entry it found keeps its place until it is erased).
-class NameMap : public std::map<std::string, ValueRef, NameOrder,
-                                PoolAllocator<std::pair<const std::string, ValueRef>>> {
-  public:
+// The map is held privately: every change goes through the members below, which renew the
+// stamp; the map's own insert, clear and the like are not reachable.
+class NameMap : private std::map<std::string, ValueRef, NameOrder,
+                                 PoolAllocator<std::pair<const std::string, ValueRef>>> {
     using Base = std::map<std::string, ValueRef, NameOrder,
                           PoolAllocator<std::pair<const std::string, ValueRef>>>;
+
+  public:
+    using Base::const_iterator;
+    using Base::iterator;
+    using Base::mapped_type;
+    using Base::value_type;
+    using Base::begin;
+    using Base::empty;
+    using Base::end;
+    using Base::size;
+
+    const_iterator find(std::string_view name) const { return Base::find(name); }
+
     NameMap() {}
     NameMap(const NameMap& other) : Base(other), shapes_(other.shapes_) {}
     NameMap& operator=(const NameMap&) = delete;
@@ -117,7 +131,7 @@ class NameMap : public std::map<std::string, ValueRef, NameOrder,
             if (detail::sameName(entry.first, name)) return &entry.second;
         return nullptr;
     }
-    iterator erase(iterator it) {
+    iterator erase(const_iterator it) {
         stamp_ = newStamp();
         if (recentKept_) forgetLookups();
         return Base::erase(it);
