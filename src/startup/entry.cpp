@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -16,6 +17,7 @@
 #include "exec/run_block.h"
 #include "parse/split.h"
 #include "startup/interpreter_stack.h"
+#include "startup/program.h"
 #include "startup/memory_limit.h"
 #include "values/errors.h"
 #include "values/memory_reserve.h"
@@ -95,10 +97,11 @@ void runStartup() {
     run(kStartupScript.substr(kCheckStart), kCheckLine);
 }
 
-int runStartupScript() {
+// Runs the job and turns what ends it into the exit status, after the report of an error.
+int runGuarded(const std::function<void()>& job) {
     values::holdMemoryReserve();
     try {
-        runStartup();
+        job();
         values::consoleFlush();
         return 0;
     } catch (const values::SplitError& e) {
@@ -126,7 +129,23 @@ std::string_view startupScript() {
     return kStartupScript;
 }
 
-int runInterpreter() {
+int runInterpreter(const CommandLine& line) {
+    switch (line.form) {
+        case RunForm::Help:
+            values::consoleWrite(usageText());
+            values::consoleFlush();
+            return 0;
+        case RunForm::Version:
+            values::consoleWrite(versionText());
+            values::consoleFlush();
+            return 0;
+        case RunForm::Misuse:
+            std::fprintf(stderr, "zorv: %s\n", line.problem.c_str());
+            std::fputs(usageText().data(), stderr);
+            return 2;
+        default:
+            break;
+    }
     unsigned long long budget;
     try {
         budget = memoryBudget();
@@ -134,14 +153,15 @@ int runInterpreter() {
         reportError(e);
         return 1;
     }
-    return runOnInterpreterStack(budget, [budget] {
+    return runOnInterpreterStack(budget, [budget, &line] {
         try {
             limitMemory(budget);
         } catch (const values::ZorvError& e) {
             reportError(e);
             return 1;
         }
-        return runStartupScript();
+        if (line.form == RunForm::StartupScript) return runGuarded(runStartup);
+        return runGuarded([&line] { runProgram(programSource(line), line.arguments); });
     });
 }
 

@@ -1,4 +1,11 @@
-// zorv: starts the interpreter in the current directory. Command-line arguments change nothing.
+// zorv: runs the interpreter in the current directory as the command line asks.
+#include <string_view>
+#include <vector>
+
+#include "startup/command_line.h"
 #include "startup/entry.h"
 
-int main() { return startup::runInterpreter(); }
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> words(argv + 1, argv + argc);
+    return startup::runInterpreter(startup::parseCommandLine(words));
+}
