@@ -1,5 +1,7 @@
 // The console built-ins: print with its line-end modes, input, getchar, setcurspos, _beep and
 // the credit banner. Standard input is read through one buffer shared by input and getchar.
+#include "builtins/console.h"
+
 #include <termios.h>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 #include "builtins/registry.h"
 #include "values/convert.h"
 #include "values/errors.h"
+#include "values/interrupt.h"
 #include "values/numbers.h"
 #include "values/output.h"
 
@@ -29,8 +32,12 @@ public:
 private:
     bool refill() {
         for (;;) {
+            if (!values::waitForInput(STDIN_FILENO)) values::checkInterrupt();
             ssize_t n = ::read(STDIN_FILENO, buffer_, sizeof buffer_);
-            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && errno == EINTR) {
+                values::checkInterrupt();
+                continue;
+            }
             position_ = 0;
             filled_ = n > 0 ? static_cast<std::size_t>(n) : 0;
             return n > 0;
@@ -69,19 +76,13 @@ values::Value print(values::Scope& args) {
     return nothing();
 }
 
-values::Value input(values::Scope&) {
-    values::consoleFlush();
-    if (inputEnded) throw values::EndOfRun{0};
-    if (lineEditingAvailable()) {
-        std::optional<std::string> edited = readEditedLine();
-        if (!edited) inputEnded = true;
-        return values::makeString(edited.value_or(std::string()));
-    }
+// One line read byte by byte, its CR LF or LF dropped; nullopt when the end meets no byte.
+std::optional<std::string> readPlainLine() {
     std::string line;
     for (;;) {
         int c = standardInput().next();
         if (c < 0) {
-            if (line.empty()) inputEnded = true;
+            if (line.empty()) return std::nullopt;
             break;
         }
         if (c == '\n') {
@@ -90,7 +91,15 @@ values::Value input(values::Scope&) {
         }
         line += static_cast<char>(c);
     }
-    return values::makeString(std::move(line));
+    return line;
+}
+
+values::Value input(values::Scope&) {
+    values::consoleFlush();
+    if (inputEnded) throw values::EndOfRun{0};
+    std::optional<std::string> line = readConsoleLine();
+    if (!line) inputEnded = true;
+    return values::makeString(line.value_or(std::string()));
 }
 
 // One key from the terminal without echo or Enter: raw mode for this one read.
@@ -167,6 +176,11 @@ constexpr BuiltinEntry kConsole[] = {
 };
 
 }  // namespace
+
+std::optional<std::string> readConsoleLine() {
+    values::consoleFlush();
+    return lineEditingAvailable() ? readEditedLine() : readPlainLine();
+}
 
 std::span<const BuiltinEntry> consoleBuiltins() { return kConsole; }
 

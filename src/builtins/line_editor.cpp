@@ -1,11 +1,16 @@
 #include "builtins/line_editor.h"
 
 #include <editline/readline.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
+#include "values/interrupt.h"
 #include "values/output.h"
 
 namespace builtins {
@@ -30,6 +35,60 @@ std::string markInvisible(const std::string& prompt) {
     return out;
 }
 
+// One key for the editor. A Ctrl-C ends the read as the end of input would; readEditedLine
+// then tells the two apart.
+int readKey(FILE*) {
+    for (;;) {
+        if (!values::waitForInput(STDIN_FILENO)) return EOF;
+        unsigned char c;
+        ssize_t n = ::read(STDIN_FILENO, &c, 1);
+        if (n == 1) return c;
+        if (n < 0 && errno == EINTR && !values::interruptPending()) continue;
+        return EOF;
+    }
+}
+
+std::string historyFile;
+std::function<std::vector<std::string>()> completionNames;
+
+// Tab: the names that begin with the word before the cursor, one per call of state 0, 1, ...
+char* nextCompletion(const char* word, int state) {
+    static std::vector<std::string> names;
+    static std::size_t next = 0;
+    if (state == 0) {
+        names = completionNames ? completionNames() : std::vector<std::string>();
+        next = 0;
+    }
+    const std::string_view prefix(word);
+    while (next < names.size()) {
+        const std::string& name = names[next++];
+        if (name.compare(0, prefix.size(), prefix) == 0) return ::strdup(name.c_str());
+    }
+    return nullptr;
+}
+
+char** completeWord(const char* word, int, int) {
+    rl_attempted_completion_over = 1;  // never file names
+    return rl_completion_matches(word, nextCompletion);
+}
+
+void initialiseEditor() {
+    static bool initialised = false;
+    if (initialised) return;
+    if (values::interruptsCaught()) {
+        // Ctrl-C is ours: the editor neither catches it nor restarts its read after it.
+        rl_catch_signals = 0;
+        rl_getc_function = readKey;
+    }
+    rl_initialize();
+    initialised = true;
+}
+
+void saveHistory() {
+    if (historyFile.empty()) return;
+    if (::write_history(historyFile.c_str()) == 0) ::chmod(historyFile.c_str(), S_IRUSR | S_IWUSR);
+}
+
 }  // namespace
 
 bool lineEditingAvailable() {
@@ -42,18 +101,35 @@ bool lineEditingAvailable() {
 }
 
 std::optional<std::string> readEditedLine() {
-    static bool initialised = false;
-    if (!initialised) {
-        rl_initialize();
-        initialised = true;
-    }
+    initialiseEditor();
     std::string prompt = markInvisible(values::consoleTakePrompt());
     char* line = ::readline(prompt.c_str());
-    if (!line) return std::nullopt;
+    if (!line) {
+        values::checkInterrupt();
+        return std::nullopt;
+    }
     std::string text(line);
     std::free(line);
-    if (!text.empty()) ::add_history(text.c_str());
+    if (!text.empty()) {
+        ::add_history(text.c_str());
+        saveHistory();
+    }
     return text;
+}
+
+void keepHistoryFile(const std::string& path) {
+    initialiseEditor();
+    historyFile = path;
+    ::stifle_history(kMaxHistoryLines);
+    ::read_history(path.c_str());
+}
+
+void completeNamesFrom(std::function<std::vector<std::string>()> names) {
+    completionNames = std::move(names);
+    // A word to complete ends at blanks, quotes, brackets, "$" and operators.
+    rl_basic_word_break_characters = " \t\n\"'$(){}[]+-*/=<>!:,";
+    rl_completion_append_character = '\0';
+    rl_attempted_completion_function = completeWord;
 }
 
 }  // namespace builtins

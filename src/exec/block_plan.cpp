@@ -29,11 +29,21 @@ constexpr std::array<Keyword, 13> kKeywords = {{
     {"delete", runDelete},
 }};
 
+}  // namespace
+
 KeywordHandler findKeyword(std::string_view token) {
     for (const Keyword& k : kKeywords)
         if (k.name == token) return k.run;
     return nullptr;
 }
+
+std::vector<std::string_view> keywordNames() {
+    std::vector<std::string_view> names;
+    for (const Keyword& k : kKeywords) names.push_back(k.name);
+    return names;
+}
+
+namespace {
 
 // The line feeds inside the tokens of one statement: a block, group or string that spans
 // lines keeps them, so the next statement starts that many lines further down.

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "eval/chain_cache.h"
@@ -37,6 +38,12 @@ struct BlockPlan {
     parse::SharedLines lines;  // what the statements' tokens lie in
     std::vector<PlannedStatement> statements;
 };
+
+// The handler of the statement keyword `token`; nullptr when it is no keyword.
+KeywordHandler findKeyword(std::string_view token);
+
+// The statement keywords, in the order of the language's KeywordSet.
+std::vector<std::string_view> keywordNames();
 
 // The plan of the lines; the same lines give the same shared plan while it is kept.
 values::Shared<const BlockPlan> blockPlan(const parse::SharedLines& lines);

@@ -4,11 +4,12 @@ namespace startup {
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: zorv [FILE | -e TEXT | -] [ARG...]\n"
+    "usage: zorv [FILE | -e TEXT | - | -i] [ARG...]\n"
     "  (nothing)   run main.ZORV of this folder; the first start writes the REPL into it\n"
     "  FILE        run the program in FILE; the ARGs are in the list __ARGS__\n"
     "  -e TEXT     run TEXT as a program\n"
     "  -           run the program read from standard input\n"
+    "  -i          start the interactive prompt\n"
     "  --help      show this text\n"
     "  --version   show the version\n";
 
@@ -36,6 +37,10 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& words) {
             return line;
         } else if (word == "--version") {
             line.form = RunForm::Version;
+            return line;
+        } else if (word == "-i") {
+            line.form = RunForm::Prompt;
+            takeRest(i + 1);
             return line;
         } else if (word == "-e") {
             if (i + 1 == words.size()) return misuse("option -e needs a TEXT");

@@ -1,5 +1,6 @@
 // The command line of zorv: which form of run it asks for (the built-in start-up, a file, a
-// text, standard input, help, version) and the program's arguments. Nothing here touches a file.
+// text, standard input, the interactive prompt, help, version) and the program's arguments.
+// Nothing here touches a file.
 #pragma once
 
 #include <string>
@@ -13,6 +14,7 @@ enum class RunForm {
     File,           // zorv FILE [ARG...]
     Text,           // zorv -e TEXT [ARG...]
     StandardInput,  // zorv - [ARG...]
+    Prompt,         // zorv -i [ARG...]
     Help,           // zorv --help
     Version,        // zorv --version
     Misuse,         // an unknown option or a missing operand: usage on standard error, status 2

@@ -17,9 +17,12 @@
 #include "exec/run_block.h"
 #include "parse/split.h"
 #include "startup/interpreter_stack.h"
-#include "startup/program.h"
 #include "startup/memory_limit.h"
+#include "startup/program.h"
+#include "startup/prompt.h"
+#include "startup/report.h"
 #include "values/errors.h"
+#include "values/interrupt.h"
 #include "values/memory_reserve.h"
 #include "values/output.h"
 
@@ -29,24 +32,6 @@ namespace {
 constexpr std::string_view kStartupScript =
 #include "startup_script.inc"
     ;
-
-// The report of an error, written piece by piece: the memory may have run out.
-void reportError(const values::ZorvError& e) {
-    values::consoleFlush();
-    std::fputs("error: ", stderr);
-    std::fputs(e.what(), stderr);
-    std::fputc('\n', stderr);
-    if (e.located) {
-        std::fprintf(stderr, "  at %s:%d: %s\n", e.file.c_str(), e.line, e.statement.c_str());
-    }
-    std::fflush(stderr);
-}
-
-void reportOutOfMemory() {
-    values::consoleFlush();
-    std::fputs("error: out of memory\n", stderr);
-    std::fflush(stderr);
-}
 
 // The start-up script's last statement, the check that writes the REPL into a missing
 // main.ZORV, and the line it starts on.
@@ -141,7 +126,7 @@ int runInterpreter(const CommandLine& line) {
             return 0;
         case RunForm::Misuse:
             std::fprintf(stderr, "zorv: %s\n", line.problem.c_str());
-            std::fputs(usageText().data(), stderr);
+            std::fwrite(usageText().data(), 1, usageText().size(), stderr);
             return 2;
         default:
             break;
@@ -161,6 +146,10 @@ int runInterpreter(const CommandLine& line) {
             return 1;
         }
         if (line.form == RunForm::StartupScript) return runGuarded(runStartup);
+        if (line.form == RunForm::Prompt) {
+            values::catchInterrupts();
+            return runGuarded([&line] { runPrompt(line.arguments); });
+        }
         return runGuarded([&line] { runProgram(programSource(line), line.arguments); });
     });
 }

@@ -1,6 +1,7 @@
 #include "startup/interpreter_stack.h"
 
 #include <pthread.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 
@@ -32,6 +33,18 @@ void* runJob(void* arg) {
     return nullptr;
 }
 
+// Waits for the thread to end. Meanwhile Ctrl-C is delivered to that thread only, so that it
+// ends a wait for input there.
+void joinWithInterruptsThere(pthread_t thread) {
+    sigset_t interrupt;
+    sigset_t previous;
+    sigemptyset(&interrupt);
+    sigaddset(&interrupt, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &interrupt, &previous);
+    pthread_join(thread, nullptr);
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+}
+
 // Runs the job on a thread whose stack is `stack`, `bytes` long; false when no thread starts.
 bool runOnStack(void* stack, StackJob& work) {
     pthread_attr_t attributes;
@@ -40,7 +53,7 @@ bool runOnStack(void* stack, StackJob& work) {
     bool started = pthread_attr_setstack(&attributes, stack, work.bytes) == 0 &&
                    pthread_create(&thread, &attributes, runJob, &work) == 0;
     pthread_attr_destroy(&attributes);
-    if (started) pthread_join(thread, nullptr);
+    if (started) joinWithInterruptsThere(thread);
     return started;
 }
 

@@ -1,10 +1,12 @@
 // Guards the native stack against runaway nesting: every recursive path of the interpreter
 // (blocks, calls, chains, text forms) calls checkStack(), which throws "recursion too deep"
-// well before the stack is exhausted.
+// well before the stack is exhausted. Passing it is also where a Ctrl-C is acted on.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+#include "values/interrupt.h"
 
 namespace values {
 
@@ -19,8 +21,10 @@ inline std::uint64_t checkBudget = 0;
 [[noreturn]] void budgetExhausted();
 }  // namespace detail
 
-// Throws ZorvError("recursion too deep") when less than a safety margin of stack is left.
+// Throws ZorvError("recursion too deep") when less than a safety margin of stack is left, and
+// InterruptError when Ctrl-C was pressed.
 inline void checkStack() {
+    checkInterrupt();
     const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
     if (here < detail::stackFloor) detail::recursionTooDeep();
     if (detail::checkBudget != 0 && --detail::checkBudget == 0) detail::budgetExhausted();

@@ -96,4 +96,15 @@ expect_status missing 1 $?
 expect_output missing $'error: cannot read file \'missing.ZORV\': No such file or directory\n' err
 only_files missing
 
+# The prompt fed through a pipe: an error is reported and the prompt goes on with what was
+# defined, a single operand shows its value (unspecified shows nothing), an open brace
+# continues under "... ", a blank line abandons an open text, and the end of input leaves.
+fresh
+printf 'x = 6\nx\n$int$("q")\nnothing\n(x * 7)\nf = {\nend (arg0 + 1)\n}\n$f$(x)\n(1 +\n\nx\n' |
+  "$binary" -i >out 2>err
+expect_status prompt-pipe 0 $?
+expect_output prompt-pipe "$(head -1 out)"$'\n> > 6\n> > > 42\n> ... ... > 7\n> ... > 6\n> \n' out
+expect_output prompt-pipe-errors $'error: stoi\n  at <prompt>:3: $int$("q")\n' err
+only_files prompt-pipe
+
 finish

@@ -10,6 +10,8 @@ import tempfile
 import termios
 import time
 
+from terminal import report
+
 PROGRAM = """until 1 {
     $print$(("[" + n + "] " + __GREEN + "say> " + __RESET) "nah")
     x = $input
@@ -87,10 +89,7 @@ def main():
         if os.path.exists(os.path.expanduser("~/.editrc_history")):
             failures.append("a history file was written")
         os.close(master)
-    for f in failures:
-        print("FAIL", f)
-    print("all checks passed" if not failures else "%d check(s) failed" % len(failures))
-    return 1 if failures else 0
+    return report(failures)
 
 
 if __name__ == "__main__":

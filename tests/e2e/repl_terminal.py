@@ -3,47 +3,11 @@
 prompt, an earlier line is recalled with arrow up, and the prompt with the current directory
 (and the red marker where no lib folder is) is drawn before every line."""
 import os
-import pty
-import select
 import subprocess
 import sys
 import tempfile
-import termios
-import time
 
-
-class Terminal:
-    """The master side of a pseudo-terminal and everything the program showed on it."""
-
-    def __init__(self, fd):
-        self.fd = fd
-        self.shown = b""
-
-    def wait_for(self, wanted, count=1, seconds=30.0):
-        """Reads until WANTED was shown COUNT times in all, or SECONDS have passed."""
-        deadline = time.time() + seconds
-        while self.shown.count(wanted) < count and time.time() < deadline:
-            ready, _, _ = select.select([self.fd], [], [], 0.1)
-            if ready:
-                try:
-                    chunk = os.read(self.fd, 4096)
-                except OSError:
-                    break
-                if not chunk:
-                    break
-                self.shown += chunk
-        return self.shown.count(wanted) >= count
-
-    def editing(self, seconds=30.0):
-        """Waits until the line editor has the terminal (line mode off): keys typed earlier
-        are read in line mode, where Ctrl-D is not passed on as a key."""
-        deadline = time.time() + seconds
-        while termios.tcgetattr(self.fd)[3] & termios.ICANON and time.time() < deadline:
-            self.wait_for(b"never shown", seconds=0.05)
-        return not termios.tcgetattr(self.fd)[3] & termios.ICANON
-
-    def type(self, keys):
-        os.write(self.fd, keys)
+from terminal import report, spawn, wait_exit
 
 
 def main():
@@ -55,11 +19,7 @@ def main():
         os.mkdir(os.path.join(work, "sub"))
         subprocess.run([binary], cwd=work, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL, check=True)
-        master, slave = pty.openpty()
-        proc = subprocess.Popen([binary], cwd=work, stdin=slave, stdout=slave, stderr=slave,
-                                close_fds=True, env=dict(os.environ, TERM="xterm"))
-        os.close(slave)
-        terminal = Terminal(master)
+        proc, terminal = spawn([binary], work)
         here = work.encode()
         # A prompt is printed, then drawn again by the line editor.
         ready = lambda prompt: prompt + b"\r" + prompt
@@ -79,11 +39,7 @@ def main():
                                 "terminal showed %r" % (wanted, count, keys, terminal.shown))
                 break
             terminal.type(keys)
-        try:
-            status = proc.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            proc.kill()
-            status = "hung"
+        status = wait_exit(proc)
         terminal.wait_for(b"never shown", seconds=0.5)
         if terminal.shown.count(b"42\r\n") != 2:
             failures.append("the print line should have run twice, the terminal showed %r"
@@ -91,11 +47,8 @@ def main():
         if status != 0:
             failures.append("Ctrl-D at the prompt should end the run with status 0, got %s"
                             % status)
-        os.close(master)
-    for f in failures:
-        print("FAIL", f)
-    print("all checks passed" if not failures else "%d check(s) failed" % len(failures))
-    return 1 if failures else 0
+        os.close(terminal.fd)
+    return report(failures)
 
 
 if __name__ == "__main__":
