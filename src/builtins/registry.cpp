@@ -4,6 +4,10 @@
 #include <memory>
 #include <string>
 
+#ifdef ZORV_WINDOW
+#include "builtins/window/pixel_window.h"
+#endif
+
 namespace builtins {
 namespace {
 
@@ -73,6 +77,12 @@ void restoreBuiltins(std::span<const BuiltinEntry> replacements) {
     for (const ColourConstant& colour : kColours) *table.find(colour.name) = colourValue(colour);
     for (const BuiltinEntry& entry : replacements)
         if (values::Value* v = table.find(entry.name)) *v = nativeValue(entry);
+}
+
+void closeOpenWindow() {
+#ifdef ZORV_WINDOW
+    window::closeWindow();
+#endif
 }
 
 }  // namespace builtins

@@ -27,6 +27,10 @@ void registerBuiltins();
 // that run many programs in one process confine some). Registers the table first if needed.
 void restoreBuiltins(std::span<const BuiltinEntry> replacements = {});
 
+// Closes the pixel window when one is open (a run ending on Ctrl-C); does nothing in a build
+// without it.
+void closeOpenWindow();
+
 // The tables of the groups, one per file.
 std::span<const BuiltinEntry> consoleBuiltins();
 std::span<const BuiltinEntry> encodingBuiltins();

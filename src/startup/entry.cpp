@@ -82,6 +82,9 @@ void runStartup() {
     run(kStartupScript.substr(kCheckStart), kCheckLine);
 }
 
+// The exit status of a program ended by Ctrl-C, as a shell reports a process that SIGINT ended.
+constexpr int kInterruptedStatus = 130;
+
 // Runs the job and turns what ends it into the exit status, after the report of an error.
 int runGuarded(const std::function<void()>& job) {
     values::holdMemoryReserve();
@@ -93,6 +96,10 @@ int runGuarded(const std::function<void()>& job) {
         values::consoleWrite(e.message());
         values::consoleFlush();
         return 51;
+    } catch (const values::InterruptError& e) {
+        reportError(e);
+        builtins::closeOpenWindow();
+        return kInterruptedStatus;
     } catch (const values::ZorvError& e) {
         reportError(e);
         return 1;
@@ -146,10 +153,8 @@ int runInterpreter(const CommandLine& line) {
             return 1;
         }
         if (line.form == RunForm::StartupScript) return runGuarded(runStartup);
-        if (line.form == RunForm::Prompt) {
-            values::catchInterrupts();
-            return runGuarded([&line] { runPrompt(line.arguments); });
-        }
+        values::catchInterrupts();
+        if (line.form == RunForm::Prompt) return runGuarded([&line] { runPrompt(line.arguments); });
         return runGuarded([&line] { runProgram(programSource(line), line.arguments); });
     });
 }

@@ -13,8 +13,9 @@ namespace startup {
 std::string_view startupScript();
 
 // Runs the interpreter in the current directory as the command line asks and returns the
-// process exit status: 0 when the run ends, 1 after an error, 51 after a splitting error, 2
-// for a misused command line (which touches no file).
+// process exit status: 0 when the run ends, 1 after an error, 51 after a splitting error, 130
+// when a program named on the command line is ended by Ctrl-C, 2 for a misused command line
+// (which touches no file).
 int runInterpreter(const CommandLine& line);
 
 }  // namespace startup

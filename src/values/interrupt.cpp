@@ -29,6 +29,9 @@ void onInterrupt(int) {
 }  // namespace
 
 void catchInterrupts() {
+    // A process started with Ctrl-C ignored (a background job) keeps ignoring it.
+    struct sigaction current {};
+    if (sigaction(SIGINT, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) return;
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) == 0) {
         wakeRead = ends[0];

@@ -21,7 +21,8 @@ inline std::atomic<bool> interruptRequested{false};
 }  // namespace detail
 
 // Installs the SIGINT handler, without restarting interrupted reads, so that a wait for input
-// ends at once. Until this is called Ctrl-C keeps its default effect.
+// ends at once. Until this is called Ctrl-C keeps its default effect; a process that started
+// with Ctrl-C ignored (a background job) keeps ignoring it.
 void catchInterrupts();
 
 // Whether catchInterrupts() was called.

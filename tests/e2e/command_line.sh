@@ -96,6 +96,34 @@ expect_status missing 1 $?
 expect_output missing $'error: cannot read file \'missing.ZORV\': No such file or directory\n' err
 only_files missing
 
+# Ctrl-C (SIGINT) ends a program with status 130, after the output it printed so far, in a
+# loop and while it waits for input. (A job started in the background ignores SIGINT: the
+# subshell restores it, as a terminal's foreground job has it.)
+# interrupt_run INPUT ARG...: zorv ARG... reading INPUT, sent SIGINT after half a second.
+interrupt_run() {
+  local input=$1
+  shift
+  ( trap - INT; exec "$binary" "$@" <"$input" >out 2>err ) &
+  local pid=$!
+  sleep 0.5
+  kill -INT $pid
+  wait $pid
+}
+fresh
+printf '$print$("partial" "nah")\nuntil 1 {\n    n = 1\n}\n' >loop.ZORV
+interrupt_run /dev/null loop.ZORV
+expect_status interrupt-loop 130 $?
+expect_output interrupt-loop 'partial' out
+expect_output interrupt-loop-error $'error: interrupted\n  at loop.ZORV:2: until 1 { ...\n' err
+fresh
+mkfifo input
+exec 3<>input
+printf '$print$("waiting" "nah")\nx = $input\n$print$("not reached")\n' >wait.ZORV
+interrupt_run input wait.ZORV
+expect_status interrupt-input 130 $?
+expect_output interrupt-input 'waiting' out
+exec 3>&-
+
 # The prompt fed through a pipe: an error is reported and the prompt goes on with what was
 # defined, a single operand shows its value (unspecified shows nothing), an open brace
 # continues under "... ", a blank line abandons an open text, and the end of input leaves.
