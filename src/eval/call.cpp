@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "eval/chain_cache.h"
+#include "eval/code_origins.h"
 #include "eval/evaluate.h"
 #include "eval/token_kinds.h"
 #include "exec/block_plan.h"
@@ -52,6 +53,7 @@ struct CallParts {
     mutable std::vector<values::Shared<const CompiledChain>> argumentChains;
     mutable values::SharedText bodyText;
     mutable values::Shared<const exec::BlockPlan> bodyPlan;
+    mutable CodeOrigin bodyOrigin;
     mutable LookupSite calleeSite;  // the last lookup of a callee read in place
     mutable values::Shared<const CompiledChain> calleeChain;  // a callee evaluated
     // The scope of a native that reads only its arguments: their entries are kept from one
@@ -247,14 +249,16 @@ Value instantiate(const Value& callee, Scope& calleeScope) {
     const ValueRef* originEntry = callee.attributes().findRef("origin");
     const ValueRef origin = originEntry ? *originEntry : ValueRef();
     std::string formed;
-    std::string_view code = codeText(origin ? values::textOf(*origin, formed) : "");
+    const std::string_view originText = origin ? values::textOf(*origin, formed) : "";
+    const std::string_view code = codeText(originText);
 
+    const CodeOrigin place = originOf(originText, "<class>");
     parse::SharedLines lines;
     values::SplitCacheRecord* cache = callee.cacheOwner().get();
     if (cache && cache->cacheLines && cache->cacheText == code) {
         lines = cache->cacheLines;
     } else {
-        lines = parse::splitCached(code);
+        lines = parse::splitPlaced(code, place.file, place.line);
         if (cache) {
             cache->cacheText = std::string(code);
             cache->cacheLines = lines;
@@ -262,7 +266,7 @@ Value instantiate(const Value& callee, Scope& calleeScope) {
     }
 
     Scope members;
-    exec::runBlock(lines, &calleeScope, &members, exec::Place{"<class>", 1});
+    exec::runBlock(lines, &calleeScope, &members, exec::Place{place.file, place.line});
 
     ValueRef instance = values::makeShared<Value>();
     members.forEachOwn([&](const std::string&, const ValueRef& member) {
@@ -283,6 +287,10 @@ Value instantiate(const Value& callee, Scope& calleeScope) {
 }
 
 }  // namespace
+
+int currentCallDepth() {
+    return callDepth;
+}
 
 Value callValue(std::string_view callText, const ScopeView& scope) {
     values::Shared<const CallParts> parts;
@@ -317,13 +325,17 @@ Value callValueKept(std::string_view callText, values::Shared<const CallParts>& 
         exec::Frame frame(std::in_place, [&] { return buildCalleeScope(parts, *callee, scope); });
         const values::SharedText& body = callee->sharedText();
         if (!parts.bodyPlan || !parts.bodyText.sharesWith(body)) {
-            if (!parts.bodyPlan || parts.bodyText.get() != body.get())
-                parts.bodyPlan = exec::blockPlan(parse::splitCached(codeText(body.get())));
+            if (!parts.bodyPlan || parts.bodyText.get() != body.get()) {
+                parts.bodyOrigin = originOf(body.get());
+                parts.bodyPlan = exec::blockPlan(parse::splitPlaced(
+                    codeText(body.get()), parts.bodyOrigin.file, parts.bodyOrigin.line));
+            }
             parts.bodyText = body;
         }
         // Held here: a call inside the body may plan another body through these parts.
         const values::Shared<const exec::BlockPlan> plan = parts.bodyPlan;
-        return exec::runBody(*plan, frame, exec::Place{"<function>", 1});
+        return exec::runBody(*plan, frame,
+                             exec::Place{parts.bodyOrigin.file, parts.bodyOrigin.line});
     }
     Scope calleeScope = buildCalleeScope(parts, *callee, scope);
     if (kind == values::kinds::Scaffold) return instantiate(*callee, calleeScope);

@@ -97,6 +97,9 @@ values::Value readVariable(const std::string& token, const ScopeView& scope);
 // A scaffold from its class text form "C((name value) ...)". Throws "malformed class literal".
 values::Value readClassLiteral(std::string_view text);
 
+// How many calls are running now, one inside the other.
+int currentCallDepth();
+
 // Evaluates a "$" call text: a user function, a scaffold instantiation or a native.
 values::Value callValue(std::string_view callText, const ScopeView& scope);
 

@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <string>
 
+#include "eval/code_origins.h"
 #include "eval/evaluate.h"
 #include "exec/run_block.h"
 #include "parse/split.h"
@@ -25,7 +26,10 @@ Value runBlockOperand(const std::string& token, const ScopeView& scope) {
     return exec::runBlock(lines, &outer, nullptr, exec::currentPlace()).returnValue();
 }
 
+// A function of the block token; its origin is noted for the errors of its body.
 Value blockFunction(const std::string& token) {
+    const exec::Place here = exec::currentPlace();
+    noteOrigin(token, here.file, here.firstLine);
     Value v;
     v.setKind(values::kinds::Func);
     v.setText(token);

@@ -1,3 +1,4 @@
+#include "eval/code_origins.h"
 #include "exec/frame.h"
 #include "parse/split.h"
 #include "values/convert.h"
@@ -7,10 +8,11 @@ namespace exec {
 void runClass(Frame& f, const Statement& s) {
     requireOperands(s, 2);
     std::string text = values::toText(evaluate(f, s, 1, false));
-    parse::SharedLines body = parse::splitCached(bodyText(text));
+    const eval::CodeOrigin origin = eval::originOf(text, "<class>");
+    parse::SharedLines body = parse::splitPlaced(bodyText(text), origin.file, origin.line);
     values::Scope outer;
     values::Scope members;
-    runBlock(body, &outer, &members, Place{"<class>", 1});
+    runBlock(body, &outer, &members, Place{origin.file, origin.line});
 
     values::ValueRef scaffold = values::makeRef(values::makeScaffold());
     members.forEachOwn([&](const std::string&, const values::ValueRef& member) {

@@ -65,7 +65,7 @@ std::string readProgram(const std::string& path) {
 
 void runInBlockScopes(Frame& f, std::string_view text, Place place) {
     values::NestingLevel level(codeDepth, kMaxCodeDepth);
-    parse::SharedLines lines = parse::splitCached(text);
+    parse::SharedLines lines = parse::splitPlaced(text, place.file, place.firstLine);
     runBlock(lines, &f.outer, &f.local, place);
 }
 

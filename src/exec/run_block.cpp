@@ -70,11 +70,33 @@ void runStatement(Frame& f, const PlannedStatement& planned, Statement& s) {
     }
 }
 
+std::string placeText(const Frame& f) {
+    return std::string(f.place.file) + ":" + std::to_string(f.line);
+}
+
 void locate(values::ZorvError& e, const Frame& f, const Statement& s) {
     e.located = true;
     e.file = std::string(f.place.file);
     e.line = f.line;
     e.statement = shownStatement(s);
+    e.callDepth = eval::currentCallDepth();
+}
+
+// An error located inside a call passing the statement that made the call: the statement's
+// place is added to the calls that led to the error.
+void noteCaller(values::ZorvError& e, const Frame& f) {
+    const int depth = eval::currentCallDepth();
+    if (depth >= e.callDepth) return;
+    e.callDepth = depth;
+    if (e.calledFrom.size() == values::ZorvError::kCallsShown) {
+        e.moreCalls = true;
+        return;
+    }
+    try {
+        e.calledFrom.push_back(placeText(f));
+    } catch (const std::bad_alloc&) {
+        e.moreCalls = true;  // the shortage is the report to make, not the trace
+    }
 }
 
 Frame* runningFrame = nullptr;
@@ -130,7 +152,14 @@ void runStatements(Frame& f, const BlockPlan& plan) {
         try {
             if (!compoundInPlace(f, planned)) runStatement(f, planned, s);
         } catch (values::ZorvError& e) {
-            if (!e.located) locate(e, f, s);
+            if (!e.located)
+                locate(e, f, s);
+            else
+                noteCaller(e, f);
+            throw;
+        } catch (values::SplitError& e) {
+            // A token of the statement (a body, a group) whose text starts on its line.
+            e.locate(f.place.file, f.line);
             throw;
         } catch (const std::bad_alloc&) {
             // Thrown where the memory ran out; by now that statement's partial work is freed,

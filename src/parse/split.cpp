@@ -78,10 +78,15 @@ LineList splitSource(std::string_view text, int debugLevel) {
     std::string token;
     Markers markers;
     bool lineStart = false;
+    // The outermost marker now open, and the line it was opened on (line feeds before it).
+    char opened = '\0';
+    int openedLine = 0;
+    int lineFeeds = 0;
     for (std::size_t position = 0; position < text.size(); ++position) {
         char c = text[position];
         if (debugLevel != 0) trace(position, c);
         if (c == '\n') {
+            ++lineFeeds;
             if (debugLevel != 0) values::consoleWrite("detected newline, reset\n");
             if (markers.open() == 0) {
                 line.push_back(std::move(token));
@@ -92,7 +97,15 @@ LineList splitSource(std::string_view text, int debugLevel) {
                 continue;
             }
         }
-        markers.see(c);
+        if (markers.open() == 0) {
+            markers.see(c);
+            if (markers.open() != 0) {
+                opened = c;
+                openedLine = lineFeeds;
+            }
+        } else {
+            markers.see(c);
+        }
         if (isBlank(c) && lineStart) continue;
         if (markers.open() == 0 && isBlank(c)) {
             line.push_back(std::move(token));
@@ -106,7 +119,7 @@ LineList splitSource(std::string_view text, int debugLevel) {
     result.push_back(std::move(line));
     if (markers.open() > 0)
         throw values::SplitError(markers.braces, markers.parens, markers.doubleQuote,
-                                 markers.singleQuote);
+                                 markers.singleQuote, opened, openedLine);
     if (markers.tooDeep) throw values::ZorvError("recursion too deep");
     return result;
 }

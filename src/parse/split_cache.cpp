@@ -5,6 +5,8 @@
 #include <unordered_map>
 
 #include "parse/split.h"
+#include "values/errors.h"
+#include "values/text_hash.h"
 
 namespace parse {
 namespace {
@@ -12,14 +14,6 @@ namespace {
 // Texts and lines kept at most; the cache is emptied when either bound would be passed.
 constexpr std::size_t kMaxCachedBytes = 64u << 20;
 constexpr std::size_t kMaxCachedTexts = 1u << 16;
-
-// Hashes a key and a looked-up view alike, so that a lookup makes no copy of the text.
-struct TextHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const {
-        return std::hash<std::string_view>{}(text);
-    }
-};
 
 // The texts split most recently, found by where they lie in memory: the executor splits the
 // same block and expression tokens again and again, and those lie still. An entry is used only
@@ -35,7 +29,7 @@ struct RecentEntry {
 };
 
 struct Cache {
-    std::unordered_map<std::string, SharedLines, TextHash, std::equal_to<>> entries;
+    std::unordered_map<std::string, SharedLines, values::TextHash, std::equal_to<>> entries;
     std::size_t bytes = 0;
     RecentEntry recent[kRecentSlots];
 };
@@ -80,6 +74,15 @@ SharedLines splitCached(std::string_view text) {
     c.entries.emplace(std::string(text), lines);
     c.bytes += size;
     return lines;
+}
+
+SharedLines splitPlaced(std::string_view text, std::string_view file, int firstLine) {
+    try {
+        return splitCached(text);
+    } catch (values::SplitError& e) {
+        e.locate(file, firstLine);
+        throw;
+    }
 }
 
 }  // namespace parse

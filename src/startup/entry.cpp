@@ -94,7 +94,7 @@ int runGuarded(const std::function<void()>& job) {
         return 0;
     } catch (const values::SplitError& e) {
         values::consoleWrite(e.message());
-        values::consoleFlush();
+        reportNeverClosed(e);
         return 51;
     } catch (const values::InterruptError& e) {
         reportError(e);

@@ -64,8 +64,7 @@ void runProgram(const ProgramSource& source, const std::vector<std::string>& arg
     values::Scope topLevel;
     values::Scope locals;
     topLevel.bind("__ARGS__", values::makeRef(argumentList(arguments)));
-    const parse::SharedLines lines =
-        values::makeShared<const parse::LineList>(parse::splitSource(source.text));
+    const parse::SharedLines lines = parse::splitPlaced(source.text, source.name, 1);
     exec::runBlock(lines, &topLevel, &locals, exec::Place{source.name, 1});
 }
 

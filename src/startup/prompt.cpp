@@ -96,8 +96,7 @@ void runReported(const parse::SharedLines& lines, PromptScopes& scopes, int line
     } catch (const values::ZorvError& e) {
         reportError(e);
     } catch (const values::SplitError& e) {
-        values::consoleWrite(e.message());
-        values::consoleWrite("\n");
+        reportNeverClosed(e);
     } catch (const std::bad_alloc&) {
         reportOutOfMemory();
     } catch (const std::length_error&) {

@@ -6,8 +6,13 @@
 
 namespace startup {
 
-// "error: MESSAGE", then "  at FILE:LINE: STATEMENT" when the place is known.
+// "error: MESSAGE" (": DETAIL" added when there is one), then "  at FILE:LINE: STATEMENT"
+// when the place is known, then "  called from FILE:LINE" for each call that led there,
+// innermost first, and "  ..." when there were more than could be shown.
 void reportError(const values::ZorvError& e);
+
+// "error: '{' opened at FILE:LINE is never closed", for a marker left open.
+void reportNeverClosed(const values::SplitError& e);
 
 // "error: out of memory".
 void reportOutOfMemory();

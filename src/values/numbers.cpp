@@ -24,6 +24,35 @@ std::string formatLongDouble(const char* format, long double f) {
     return big;
 }
 
+// The longest excerpt of a text a conversion error shows.
+constexpr std::size_t kShownTextLength = 40;
+
+// The text in quotes as an error shows it: line ends and tabs escaped, a long text cut.
+std::string quoted(const std::string& text) {
+    std::string out = "\"";
+    for (std::size_t i = 0; i < text.size() && i < kShownTextLength; ++i) {
+        switch (text[i]) {
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                out += text[i];
+        }
+    }
+    if (text.size() > kShownTextLength) out += "...";
+    return out + "\"";
+}
+
+[[noreturn]] void notConverted(const char* message, const std::string& text, const char* what) {
+    throw ZorvError(message, quoted(text) + what);
+}
+
 }  // namespace
 
 bool isIntegerLiteral(std::string_view token) {
@@ -49,8 +78,9 @@ std::int64_t parseInteger(const std::string& text) {
             if (magnitude > kLimit) tooLarge = true;
         }
     }
-    if (i == digitsStart) throw ZorvError("stoi");
-    if (tooLarge || (!negative && magnitude == kLimit)) throw ZorvError("stoi");
+    if (i == digitsStart) notConverted("stoi", text, " is not an integer");
+    if (tooLarge || (!negative && magnitude == kLimit))
+        notConverted("stoi", text, " is out of the integer range");
     return negative ? -magnitude : magnitude;
 }
 
@@ -59,8 +89,8 @@ long double parseFloat(const std::string& text) {
     char* end = nullptr;
     errno = 0;
     long double result = std::strtold(start, &end);
-    if (end == start) throw ZorvError("stold");
-    if (errno == ERANGE) throw ZorvError("stold");
+    if (end == start) notConverted("stold", text, " is not a number");
+    if (errno == ERANGE) notConverted("stold", text, " is out of the float range");
     return result;
 }
 

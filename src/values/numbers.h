@@ -13,11 +13,12 @@ bool isIntegerLiteral(std::string_view token);
 
 // Reads a decimal integer as strtol does (leading white space, optional sign, the longest
 // digit run, the rest ignored) within the signed 32-bit range. Throws ZorvError("stoi") when
-// there is no digit or the value is out of range.
+// there is no digit or the value is out of range, its detail saying which, with the text.
 std::int64_t parseInteger(const std::string& text);
 
 // Reads a long double as strtold does (decimal, hexadecimal, inf, nan; the longest valid
-// prefix). Throws ZorvError("stold") when there is no number or the value is out of range.
+// prefix). Throws ZorvError("stold") when there is no number or the value is out of range,
+// its detail saying which, with the text.
 long double parseFloat(const std::string& text);
 
 std::string integerText(std::int64_t i);

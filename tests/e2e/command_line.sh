@@ -45,7 +45,7 @@ chmod +x script.ZORV
 PATH="$PWD/bin:$PATH" ./script.ZORV world >out 2>err
 expect_status shebang 1 $?
 expect_output shebang $'hello world\n' out
-expect_output shebang-error $'error: stoi\n  at ./script.ZORV:4: x = $int$("a")\n' err
+expect_output shebang-error $'error: stoi: "a" is not an integer\n  at ./script.ZORV:4: x = $int$("a")\n' err
 
 # -e TEXT and - (standard input), with their arguments; "--" ends the options.
 fresh
@@ -132,7 +132,7 @@ printf 'x = 6\nx\n$int$("q")\nnothing\n(x * 7)\nf = {\nend (arg0 + 1)\n}\n$f$(x)
   "$binary" -i >out 2>err
 expect_status prompt-pipe 0 $?
 expect_output prompt-pipe "$(head -1 out)"$'\n> > 6\n> > > 42\n> ... ... > 7\n> ... > 6\n> \n' out
-expect_output prompt-pipe-errors $'error: stoi\n  at <prompt>:3: $int$("q")\n' err
+expect_output prompt-pipe-errors $'error: stoi: "q" is not an integer\n  at <prompt>:3: $int$("q")\n' err
 only_files prompt-pipe
 
 finish

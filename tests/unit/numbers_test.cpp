@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -81,6 +82,27 @@ TEST(Numbers, ParseFloatReadsLikeStrtold) {
 TEST(Numbers, ParseFloatFailsWithStold) {
     for (const char* text : {"abc", "", " ", "-", ".", "e5", "1e5000", "-1e5000", "1e-5000"})
         EXPECT_EQ(errorOf([&] { values::parseFloat(text); }), "stold") << '"' << text << '"';
+}
+
+// The message stays "stoi" or "stold"; the detail says what failed, with the text (cut, its
+// line ends shown escaped).
+TEST(Numbers, FailureDetailNamesTheText) {
+    const std::pair<std::function<void()>, const char*> table[] = {
+        {[] { values::parseInteger("total: "); }, "\"total: \" is not an integer"},
+        {[] { values::parseInteger("2147483648"); }, "\"2147483648\" is out of the integer range"},
+        {[] { values::parseFloat("a\nb"); }, "\"a\\nb\" is not a number"},
+        {[] { values::parseFloat("1e5000"); }, "\"1e5000\" is out of the float range"},
+        {[] { values::parseInteger(std::string(50, 'x')); },
+         "\"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\" is not an integer"},
+    };
+    for (const auto& [fail, detail] : table) {
+        try {
+            fail();
+            ADD_FAILURE() << "no error for " << detail;
+        } catch (const ZorvError& e) {
+            EXPECT_EQ(e.detail, detail);
+        }
+    }
 }
 
 TEST(Numbers, IntegerTextIsPlainDecimal) {
