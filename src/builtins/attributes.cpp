@@ -50,11 +50,11 @@ values::Value reconstructClass(values::Scope& args) {
 }
 
 constexpr BuiltinEntry kAttributes[] = {
-    {"hasattr", hasAttr},
-    {"getattr", getAttr},
-    {"setattr", setAttr},
-    {"saveclass", saveClass},
-    {"reconstructclass", reconstructClass},
+    {"hasattr", hasAttr, 0, 2},
+    {"getattr", getAttr, 0, 2},
+    {"setattr", setAttr, 0, 3},
+    {"saveclass", saveClass, 0, 1},
+    {"reconstructclass", reconstructClass, 0, 1},
 };
 
 }  // namespace

@@ -25,7 +25,7 @@ values::Value evalNative(values::Scope& args) {
 }
 
 constexpr BuiltinEntry kCode[] = {
-    {"eval", evalNative},
+    {"eval", evalNative, 0, 2},
 };
 
 }  // namespace

@@ -171,8 +171,12 @@ values::Value credits(values::Scope&) {
 }
 
 constexpr BuiltinEntry kConsole[] = {
-    {"print", print},         {"input", input}, {"getchar", getchar},
-    {"setcurspos", setcurspos}, {"_beep", beep},  {"werhatdasgemacht", credits},
+    {"print", print, 0, 2},
+    {"input", input, 0, 0},
+    {"getchar", getchar, 0, 0},
+    {"setcurspos", setcurspos, 0, 2},
+    {"_beep", beep, 0, 0},
+    {"werhatdasgemacht", credits, 0, 0},
 };
 
 }  // namespace

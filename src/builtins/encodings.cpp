@@ -72,10 +72,10 @@ values::Value decodeBytesNative(values::Scope& args) {
 }
 
 constexpr BuiltinEntry kEncodings[] = {
-    {"encodebytes", encodeBytesNative},
-    {"decodebytes", decodeBytesNative},
-    {"_base64encode", base64EncodeNative},
-    {"_base64decode", base64DecodeNative},
+    {"encodebytes", encodeBytesNative, 0, 1},
+    {"decodebytes", decodeBytesNative, 0, 1},
+    {"_base64encode", base64EncodeNative, 0, 1},
+    {"_base64decode", base64DecodeNative, 0, 1},
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 // while the text read gives "" for a file it cannot read. A path holding a NUL byte is refused
 // by every one of them before anything is touched.
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include "builtins/registry.h"
 #include "values/convert.h"
 #include "values/errors.h"
+#include "values/warnings.h"
 #include "values/whole_file.h"
 
 namespace builtins {
@@ -54,10 +56,21 @@ std::string pathArgument(const values::Scope& args, PathUse use) {
 
 values::Value truth(bool b) { return values::makeInteger(b ? 1 : 0); }
 
+// A warning for a text read of a file that does not exist (it reads as "").
+void warnIfMissing(const std::string& path) {
+    struct stat info;
+    if (::stat(path.c_str(), &info) == 0 || errno != ENOENT) return;
+    values::warn(values::WarningKind::MissingFile, [&] {
+        return "_readfile finds no file '" + values::shownPath(path) + "': it reads as \"\"";
+    });
+}
+
 // The text of the file with its last line end dropped; a file that cannot be opened or read
 // reads as "". Memory running out while the text grows is an error, never a shorter text.
 values::Value readFile(values::Scope& args) {
-    std::ifstream in(pathArgument(args, kReadFile), std::ios::binary);
+    const std::string path = pathArgument(args, kReadFile);
+    std::ifstream in(path, std::ios::binary);
+    if (!in && values::warningsEnabled()) warnIfMissing(path);
     std::string text;
     char buffer[1 << 16];
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
@@ -171,17 +184,17 @@ values::Value whereAmI(values::Scope&) {
 }
 
 constexpr BuiltinEntry kFiles[] = {
-    {"_readfile", readFile},
-    {"_writefile", writeFile},
-    {"_readbinfile", readBinaryFile},
-    {"_writebinfile", writeBinaryFile},
-    {"_mkdir", makeDirectory},
-    {"_rm", removeAll},
-    {"_listdir", listDirectory},
-    {"_exists", exists},
-    {"_cd", changeDirectory},
-    {"_isdir", isDirectory},
-    {"_whereami", whereAmI},
+    {"_readfile", readFile, 0, 1},
+    {"_writefile", writeFile, 0, 2},
+    {"_readbinfile", readBinaryFile, 0, 1},
+    {"_writebinfile", writeBinaryFile, 0, 2},
+    {"_mkdir", makeDirectory, 0, 1},
+    {"_rm", removeAll, 0, 1},
+    {"_listdir", listDirectory, 0, 1},
+    {"_exists", exists, 0, 1},
+    {"_cd", changeDirectory, 0, 1},
+    {"_isdir", isDirectory, 0, 1},
+    {"_whereami", whereAmI, 0, 0},
 };
 
 }  // namespace

@@ -40,8 +40,8 @@ values::Value decodeList(values::Scope& args) {
 }
 
 constexpr BuiltinEntry kListCodec[] = {
-    {"encodelist", encodeList},
-    {"decodelist", decodeList},
+    {"encodelist", encodeList, 0, 1},
+    {"decodelist", decodeList, 0, 1},
 };
 
 }  // namespace

@@ -194,8 +194,8 @@ values::Value decompressNative(values::Scope& args) {
 }
 
 constexpr BuiltinEntry kLz77[] = {
-    {"_lz77compress", compressNative},
-    {"_lz77decompress", decompressNative},
+    {"_lz77compress", compressNative, 0, 1},
+    {"_lz77decompress", decompressNative, 0, 1},
 };
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "values/warnings.h"
+
 #ifdef ZORV_WINDOW
 #include "builtins/window/pixel_window.h"
 #endif
@@ -23,6 +25,10 @@ constexpr std::array<ColourConstant, 5> kColours = {{
     {"__GREEN", "[32m"},
     {"__YELLOW", "[33m"},
 }};
+
+// The built-in that asks what a value is: typeof of a name bound nowhere, "unspecified", is how
+// a program asks whether the name is bound, and is not warned of.
+constexpr std::string_view kNameProbe = "typeof";
 
 values::Value nativeValue(const BuiltinEntry& entry) {
     values::Value v;
@@ -60,8 +66,11 @@ void registerBuiltins() {
     values::Scope& table = values::builtinTable();
     if (!table.empty()) return;
     forEachGroup([&](std::span<const BuiltinEntry> group) {
-        for (const BuiltinEntry& entry : group)
+        for (const BuiltinEntry& entry : group) {
             table.bind(entry.name, values::makeShared<values::Value>(nativeValue(entry)));
+            values::noteArgumentLimit(entry.native, entry.mostArguments);
+            if (entry.name == kNameProbe) values::noteNameProbe(entry.native);
+        }
     });
     for (const ColourConstant& colour : kColours)
         table.bind(colour.name, values::makeShared<values::Value>(colourValue(colour)));

@@ -17,6 +17,8 @@ struct BuiltinEntry {
     // scope and runs no code; 0 for a native that may. A call giving it that many arguments
     // or more needs no scope over the caller's.
     std::uint8_t nativeArguments = 0;
+    // The most arguments the native reads (arg0, arg1, ...); a call giving more is warned of.
+    std::uint8_t mostArguments = 0;
 };
 
 // Fills the BuiltinTable once; later calls change nothing.

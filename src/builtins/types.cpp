@@ -96,13 +96,20 @@ values::Value setArgMap(values::Scope& args) {
 }
 
 constexpr BuiltinEntry kTypes[] = {
-    {"_USEDMEMORY", usedMemory}, {"size", size, 1},
-    {"turn", turn, 2},           {"str", str, 1},
-    {"int", toInt, 1},           {"float", toFloat, 1},
-    {"func", toFunc, 1},         {"list", toList, 1},
-    {"typeof", typeOf, 1},       {"setargmap", setArgMap},
-    {"_getvars", getVars},       {"chr", chr, 1},
-    {"bytes", toBytes, 1},       {"linvert", linvert},
+    {"_USEDMEMORY", usedMemory, 0, 1},
+    {"size", size, 1, 1},
+    {"turn", turn, 2, 2},
+    {"str", str, 1, 1},
+    {"int", toInt, 1, 1},
+    {"float", toFloat, 1, 1},
+    {"func", toFunc, 1, 1},
+    {"list", toList, 1, 1},
+    {"typeof", typeOf, 1, 1},
+    {"setargmap", setArgMap, 0, 2},
+    {"_getvars", getVars, 0, 0},
+    {"chr", chr, 1, 1},
+    {"bytes", toBytes, 1, 1},
+    {"linvert", linvert, 0, 1},
 };
 
 }  // namespace

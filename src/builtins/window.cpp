@@ -70,8 +70,8 @@ values::Value updateWindow(values::Scope&) {
 }
 
 constexpr BuiltinEntry kWindow[] = {
-    {"__initwin", initWindow}, {"__closewin", closeWindow}, {"__getkey", getKey},
-    {"__setpixel", setPixel},  {"__winupdate", updateWindow},
+    {"__initwin", initWindow, 0, 3}, {"__closewin", closeWindow, 0, 0}, {"__getkey", getKey, 0, 0},
+    {"__setpixel", setPixel, 0, 5},  {"__winupdate", updateWindow, 0, 0},
 };
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "values/errors.h"
 #include "values/stack_guard.h"
 #include "values/value_room.h"
+#include "values/warnings.h"
 
 namespace eval {
 
@@ -286,6 +287,58 @@ Value instantiate(const Value& callee, Scope& calleeScope) {
     return copy;
 }
 
+// The arguments a call binds: up to its last non-empty one (an empty token binds an
+// unspecified argument only before another one).
+std::size_t argumentsGiven(const CallParts& parts) {
+    if (!parts.hasArguments) return 0;
+    const parse::TokenLine& tokens = argumentTokens(parts);
+    std::size_t given = tokens.size();
+    while (given > 0 && tokens[given - 1].empty()) --given;
+    return given;
+}
+
+std::string counted(std::size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// Whether the call asks typeof about one name: reading it unbound is then no mistake.
+bool asksAboutName(const CallParts& parts, const Value& callee) {
+    return callee.kind() == values::kinds::CFunc && values::isNameProbe(callee.native()) &&
+           argumentsGiven(parts) == 1 && isPlainName(argumentTokens(parts)[0]);
+}
+
+// The warnings a call can give: a callee bound nowhere or not callable, and arguments a
+// built-in does not read.
+[[gnu::noinline]] void warnOfCall(const CallParts& parts, const Value& callee,
+                                  const ScopeView& scope) {
+    const values::Kind kind = callee.kind();
+    const bool callable = kind == values::kinds::Func || kind == values::kinds::Scaffold ||
+                          (kind == values::kinds::CFunc && callee.native());
+    if (!callable) {
+        const values::ValueRef* bound = scope.findRef(parts.callee);
+        if (isPlainName(parts.callee) && !(bound && *bound)) {
+            values::warn(values::WarningKind::UnboundName, [&] {
+                return "'" + parts.callee + "' is bound nowhere, so the call does nothing" +
+                       suggestVisible(parts.callee, scope);
+            });
+        } else {
+            values::warn(values::WarningKind::NotCallable, [&] {
+                return "the call of '" + parts.callee + "' does nothing: a value of kind \"" +
+                       std::string(kind.name()) + "\" cannot be called";
+            });
+        }
+        return;
+    }
+    if (kind != values::kinds::CFunc || !callee.argNames().empty()) return;
+    const int most = values::argumentLimit(callee.native());
+    const std::size_t given = argumentsGiven(parts);
+    if (most < 0 || given <= static_cast<std::size_t>(most)) return;
+    values::warn(values::WarningKind::IgnoredArguments, [&] {
+        return "'" + parts.callee + "' reads " + counted(most, "argument", "arguments") +
+               " at most; " + counted(given - most, "more is", "more are") + " ignored";
+    });
+}
+
 }  // namespace
 
 int currentCallDepth() {
@@ -318,6 +371,8 @@ Value callValueKept(std::string_view callText, values::Shared<const CallParts>& 
         callee = &calleeStorage.emplaceFrom(
             [&] { return evaluateChainKept(parts.callee, parts.calleeChain, scope, true); });
     const values::Kind kind = callee->kind();
+    if (values::warningsEnabled()) warnOfCall(parts, *callee, scope);
+    const values::QuietReads quiet(values::warningsEnabled() && asksAboutName(parts, *callee));
     if (kind == values::kinds::CFunc && callee->native() && readsOnlyGivenArguments(parts, *callee))
         return callWithArgumentsOnly(parts, *callee, scope);
     if (kind == values::kinds::Func) {

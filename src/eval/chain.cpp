@@ -43,7 +43,7 @@ inline const Value& operand(const ChainToken& token, const ScopeView& scope, boo
                             bool keep, values::ValueRoom& storage) {
     if (!keep && token.plainName) {
         const values::ValueRef* ref = scope.findRef(*token.text, token.site);
-        return ref && *ref ? **ref : unspecifiedValue();
+        return ref && *ref ? **ref : unboundName(*token.text, scope);
     }
     if (token.hasLiteral) return token.literal;
     return madeOperand(token, scope, runBlocks, storage);

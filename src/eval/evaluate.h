@@ -32,6 +32,14 @@ bool evaluateCondition(std::string_view text, values::Shared<const CompiledChain
 // The "unspecified" Value an unbound name reads as.
 const values::Value& unspecifiedValue();
 
+// unspecifiedValue(), for the name read in the view and bound nowhere: warns of it when
+// warnings are on (suggesting a visible name close to it). Out of line: the cold path.
+[[gnu::noinline]] const values::Value& unboundName(std::string_view name, const ScopeView& scope);
+
+// "; did you mean 'NAME'?" for a visible name of the view close to `name` (built-ins
+// included), or "".
+std::string suggestVisible(std::string_view name, const ScopeView& scope);
+
 // evaluateChainInPlace for any chain (the one out of line).
 const values::Value& evaluateChainMade(std::string_view text,
                                        values::Shared<const CompiledChain>& chain,
@@ -45,7 +53,7 @@ const values::Value& evaluateChainMade(std::string_view text,
     if (token.hasLiteral) return &token.literal;
     if (!token.plainName || token.isNot || token.isOperator) return nullptr;
     const values::ValueRef* ref = scope.findRef(*token.text, token.site);
-    return ref && *ref ? ref->get() : &unspecifiedValue();
+    return ref && *ref ? ref->get() : &unboundName(*token.text, scope);
 }
 
 // The Value of a chain of one variable or literal, read where it lies (a literal lives in

@@ -108,7 +108,7 @@ Value readVariable(const std::string& token, const ScopeView& scope) {
     std::string_view name(token);
     name = name.substr(0, name.find('['));
     const values::ValueRef* ref = scope.findRef(name);
-    return ref && *ref ? **ref : Value();
+    return ref && *ref ? **ref : unboundName(name, scope);
 }
 
 void writeIndexed(std::string_view target, std::string_view valueText, const ScopeView& scope) {

@@ -10,6 +10,7 @@
 #include "values/errors.h"
 #include "values/output.h"
 #include "values/stack_guard.h"
+#include "values/warnings.h"
 #include "values/whole_file.h"
 
 namespace exec {
@@ -83,6 +84,12 @@ void runAlso(Frame& f, const Statement& s) {
     values::requireReadablePath(name);
     std::string library = "lib/" + name;
     std::string path = entryExists(library) ? library : name;
+    if (values::warningsEnabled() && path == name && !entryExists(name)) {
+        values::warn(values::WarningKind::MissingAlso, [&] {
+            return "also finds no file " + values::shownPath(library) + " or " +
+                   values::shownPath(name) + ": nothing runs";
+        });
+    }
     std::string program = readProgram(path);
     // The file's own name is kept alive for error reports while it runs.
     runInBlockScopes(f, program, Place{path, 1});

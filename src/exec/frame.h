@@ -17,6 +17,8 @@
 
 namespace exec {
 
+struct PlannedStatement;
+
 struct Frame {
     Frame() = default;
     // A frame whose outer bindings make() makes in place.
@@ -29,6 +31,7 @@ struct Frame {
     bool ended = false;
     Place place;
     int line = 0;  // the line of the statement running now
+    const PlannedStatement* running = nullptr;  // the statement running now
     // Values written while they needed normalizing, not yet seen normalized in this view.
     values::WrittenValues written;
     // The caller had such Values when this block started: its first statement checks them.

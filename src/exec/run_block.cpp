@@ -144,6 +144,7 @@ void runStatements(Frame& f, const BlockPlan& plan) {
     for (const PlannedStatement& planned : plan.statements) {
         if (f.isEnded()) break;
         if (f.checkFirst || !f.written.empty()) normalizeView(f);
+        f.running = &planned;
         s.planned = &planned;
         s.tokens = planned.tokens.data();
         s.size = planned.tokens.size();
@@ -185,11 +186,30 @@ void runStatements(Frame& f, const BlockPlan& plan) {
     active.handWrittenBack();
 }
 
+// Where code runs when no block does (the start-up, a value shown at the prompt).
+Place outermostPlace{"<start-up>", 1};
+
 }  // namespace
 
 Place currentPlace() {
-    if (!runningFrame) return Place{"<start-up>", 1};
+    if (!runningFrame) return outermostPlace;
     return Place{runningFrame->place.file, runningFrame->line};
+}
+
+void setOutermostPlace(Place place) {
+    outermostPlace = place;
+}
+
+values::WarningPlace currentWarningPlace() {
+    const Place place = currentPlace();
+    values::WarningPlace found{std::string(place.file), place.firstLine, {}};
+    if (runningFrame && runningFrame->running) {
+        Statement s;
+        s.tokens = runningFrame->running->tokens.data();
+        s.size = runningFrame->running->tokens.size();
+        found.statement = shownStatement(s);
+    }
+    return found;
 }
 
 BlockResult runBlock(const parse::SharedLines& lines, values::Scope* outerScope,

@@ -9,6 +9,7 @@
 #include "parse/line_list.h"
 #include "values/value.h"
 #include "values/value_room.h"
+#include "values/warnings.h"
 
 namespace exec {
 
@@ -46,7 +47,15 @@ struct Frame;
 // scope, no local ones), which is not given back. Gives BlockResult::returnValue.
 values::Value runBody(const BlockPlan& plan, Frame& f, Place place);
 
-// The place of the statement running now, for blocks that run inside it.
+// The place of the statement running now, for blocks that run inside it; when no block runs,
+// the outermost place.
 Place currentPlace();
+
+// Sets the place code runs at when no block does ("<start-up>" line 1 until set): the file's
+// name must outlive its use.
+void setOutermostPlace(Place place);
+
+// The place and text of the statement running now, for a warning.
+values::WarningPlace currentWarningPlace();
 
 }  // namespace exec

@@ -4,12 +4,14 @@ namespace startup {
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: zorv [FILE | -e TEXT | - | -i] [ARG...]\n"
+    "usage: zorv [-W] [FILE | -e TEXT | - | -i] [ARG...]\n"
     "  (nothing)   run main.ZORV of this folder; the first start writes the REPL into it\n"
     "  FILE        run the program in FILE; the ARGs are in the list __ARGS__\n"
     "  -e TEXT     run TEXT as a program\n"
     "  -           run the program read from standard input\n"
-    "  -i          start the interactive prompt\n"
+    "  -i          start the interactive prompt (warnings on)\n"
+    "  -W          warn of silent mistakes on standard error: names bound nowhere, calls\n"
+    "              of what cannot be called, ignored arguments, files found nowhere\n"
     "  --help      show this text\n"
     "  --version   show the version\n";
 
@@ -32,7 +34,9 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& words) {
     };
     for (; i < words.size(); ++i) {
         const std::string_view word = words[i];
-        if (word == "--help" || word == "-h") {
+        if (word == "-W") {
+            line.warnings = true;
+        } else if (word == "--help" || word == "-h") {
             line.form = RunForm::Help;
             return line;
         } else if (word == "--version") {
@@ -40,6 +44,7 @@ CommandLine parseCommandLine(const std::vector<std::string_view>& words) {
             return line;
         } else if (word == "-i") {
             line.form = RunForm::Prompt;
+            line.warnings = true;
             takeRest(i + 1);
             return line;
         } else if (word == "-e") {

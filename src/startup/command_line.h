@@ -1,6 +1,6 @@
 // The command line of zorv: which form of run it asks for (the built-in start-up, a file, a
-// text, standard input, the interactive prompt, help, version) and the program's arguments.
-// Nothing here touches a file.
+// text, standard input, the interactive prompt, help, version), the program's arguments and
+// whether warnings are on. Nothing here touches a file.
 #pragma once
 
 #include <string>
@@ -24,6 +24,7 @@ struct CommandLine {
     RunForm form = RunForm::StartupScript;
     std::string program;                 // the FILE path, or the TEXT of -e
     std::vector<std::string> arguments;  // what the program finds in __ARGS__
+    bool warnings = false;               // -W, and always at the prompt
     std::string problem;                 // why the command line is a misuse
 };
 

@@ -25,6 +25,7 @@
 #include "values/interrupt.h"
 #include "values/memory_reserve.h"
 #include "values/output.h"
+#include "values/warnings.h"
 
 namespace startup {
 namespace {
@@ -152,6 +153,8 @@ int runInterpreter(const CommandLine& line) {
             reportError(e);
             return 1;
         }
+        values::setWarningPlaceFinder(exec::currentWarningPlace);
+        if (line.warnings) values::enableWarnings();
         if (line.form == RunForm::StartupScript) return runGuarded(runStartup);
         values::catchInterrupts();
         if (line.form == RunForm::Prompt) return runGuarded([&line] { runPrompt(line.arguments); });

@@ -56,6 +56,7 @@ const std::string* singleOperand(const parse::LineList& lines) {
 
 // Shows the operand's value in its text form, unless it is "unspecified".
 void echoValue(const std::string& operand, PromptScopes& scopes, int line) {
+    exec::setOutermostPlace(exec::Place{kPromptFile, line});
     values::Scope outer = scopes.outer;
     outer.overlayBuiltins();
     values::Value value;

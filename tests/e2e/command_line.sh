@@ -132,7 +132,7 @@ printf 'x = 6\nx\n$int$("q")\nnothing\n(x * 7)\nf = {\nend (arg0 + 1)\n}\n$f$(x)
   "$binary" -i >out 2>err
 expect_status prompt-pipe 0 $?
 expect_output prompt-pipe "$(head -1 out)"$'\n> > 6\n> > > 42\n> ... ... > 7\n> ... > 6\n> \n' out
-expect_output prompt-pipe-errors $'error: stoi: "q" is not an integer\n  at <prompt>:3: $int$("q")\n' err
+expect_output prompt-pipe-errors $'error: stoi: "q" is not an integer\n  at <prompt>:3: $int$("q")\n'"warning: 'nothing' is bound nowhere and reads as unspecified"$'\n  at <prompt>:4\n' err
 only_files prompt-pipe
 
 finish

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Every program in examples/ runs as main.ZORV in a fresh folder: it must print exactly
 # examples/NAME.out here after the start-up preamble, write nothing to standard error and end
-# with status 0. The window demo runs under a virtual X server with a small frame count, so it
-# closes its window by itself; it is skipped when the build has no window.
+# with status 0; run by name under -W it prints the same without the preamble, and no warning.
+# The window demo runs under a virtual X server with a small frame count, so it closes its
+# window by itself; it is skipped when the build has no window.
 set -u
 source "$(dirname "$0")/lib.sh"
 expected_dir=$(cd "$(dirname "$0")/examples" && pwd)
@@ -57,6 +58,12 @@ for program in "$examples"/*.ZORV; do
   expected+=$'\n'"OK."$'\n'"$(cat "$expected_dir/$name.out"; echo .)"
   expect_output "$name" "${expected%.}" out
   [ -s err ] && fail "$name: standard error: $(head -c 300 err)"
+  # Run by name under -W: the same output without the start-up lines, and no warning.
+  timeout 120 "$binary" -W main.ZORV </dev/null >out 2>err
+  expect_status "$name -W" 0 $?
+  expected=$(cat "$expected_dir/$name.out"; echo .)
+  expect_output "$name -W" "${expected%.}" out
+  [ -s err ] && fail "$name -W: standard error: $(head -c 300 err)"
 done
 for out in "$expected_dir"/*.out; do
   [ -f "$examples/$(basename "$out" .out).ZORV" ] || fail "$(basename "$out"): no such example"

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Runs every example of the language guide (docs/*.md) with the real binary.
+"""Runs every example of the language guide (docs/*.md) with the real binary; each program also
+runs by name with and without -W, which must give no warning and change nothing else.
 
 The fenced blocks of the guide, by their info string:
   zorv           a program: it runs as main.ZORV in a fresh folder; the next block is `output`,
@@ -10,7 +11,9 @@ The fenced blocks of the guide, by their info string:
   input          standard input of the program before it (default: empty)
   output         the program's standard output after the start-up preamble, byte for byte; lines
                  at its top may say "# status N" (default 0), "# stderr: TEXT" (one line of
-                 standard error each; without them standard error must be empty), "# escapes"
+                 standard error each; without them standard error must be empty), "# warning:
+                 TEXT" (one line of what -W adds on standard error: a program that shows a
+                 pitfall is warned of; any other must get no warning), "# escapes"
                  (\\e ESC, \\r CR, \\a BEL, \\t TAB, \\\\ backslash in the output) and
                  "# no final line end"
   repl           a session at the built-in REPL as a terminal shows it (see below)
@@ -82,8 +85,8 @@ def shown(text, folder):
     return text
 
 
-def run(binary, folder, stdin):
-    done = subprocess.run([binary], cwd=folder, input=stdin.encode("latin-1"), capture_output=True,
+def run(binary, folder, stdin, arguments=()):
+    done = subprocess.run([binary, *arguments], cwd=folder, input=stdin.encode("latin-1"), capture_output=True,
                           timeout=120, env=dict(os.environ, DISPLAY="", WAYLAND_DISPLAY=""))
     return (shown(done.stdout.decode("latin-1"), folder), shown(done.stderr.decode("latin-1"), folder),
             done.returncode)
@@ -103,7 +106,7 @@ def unescape(text):
 
 
 def expected_of(output):
-    status, stderr, escapes, final_end = 0, None, False, True
+    status, stderr, warnings, escapes, final_end = 0, None, "", False, True
     lines = output.text.split("\n")[:-1]
     while lines and lines[0].startswith("# "):
         directive = lines.pop(0)[2:]
@@ -111,6 +114,8 @@ def expected_of(output):
             status = int(directive[7:])
         elif directive.startswith("stderr: "):
             stderr = (stderr or "") + directive[8:] + "\n"
+        elif directive.startswith("warning: "):
+            warnings += directive[9:] + "\n"
         elif directive == "escapes":
             escapes = True
         elif directive == "no final line end":
@@ -118,7 +123,7 @@ def expected_of(output):
         else:
             raise ValueError("%s: unknown directive %r" % (output.where(), directive))
     stdout = "\n".join(lines) + ("\n" if lines and final_end else "")
-    return (unescape(stdout) if escapes else stdout), stderr or "", status
+    return (unescape(stdout) if escapes else stdout), stderr or "", status, warnings
 
 
 def terminal_view(text):
@@ -164,7 +169,7 @@ def has_window(binary):
 
 
 def check_program(binary, program, files, stdin, output):
-    expected_out, expected_err, expected_status = expected_of(output)
+    expected_out, expected_err, expected_status, expected_warnings = expected_of(output)
     with tempfile.TemporaryDirectory() as folder:
         with open(os.path.join(folder, "main.ZORV"), "w", encoding="utf-8", newline="") as f:
             f.write(program.text)
@@ -181,6 +186,26 @@ def check_program(binary, program, files, stdin, output):
         problems.append("standard error differs:\n  expected %r\n  actual   %r" % (expected_err, stderr))
     if status != expected_status:
         problems.append("exit status %s, expected %s" % (status, expected_status))
+    return problems + check_warnings(binary, program, files, stdin, expected_warnings)
+
+
+def check_warnings(binary, program, files, stdin, expected):
+    """Run by name, the program gives under -W the warnings expected (none for most), and the
+    same output and status as without it."""
+    runs = []
+    for arguments in (["main.ZORV"], ["-W", "main.ZORV"]):
+        with tempfile.TemporaryDirectory() as folder:
+            with open(os.path.join(folder, "main.ZORV"), "w", encoding="utf-8", newline="") as f:
+                f.write(program.text)
+            write_files(folder, files)
+            runs.append(run(binary, folder, stdin.text if stdin else "", arguments))
+    (plain_out, plain_err, plain_status), (warned_out, warned_err, warned_status) = runs
+    problems = []
+    if warned_err != expected + plain_err:
+        problems.append("standard error under -W differs:\n  expected %r\n  actual   %r"
+                        % (expected + plain_err, warned_err))
+    if (warned_out, warned_status) != (plain_out, plain_status):
+        problems.append("-W changed the output or status: %r" % warned_out[:200])
     return problems
 
 

@@ -1,0 +1,32 @@
+// The warning for a name read and bound nowhere, with a suggestion of a visible name close to
+// it.
+#include <string>
+#include <vector>
+
+#include "eval/evaluate.h"
+#include "values/warnings.h"
+
+namespace eval {
+
+std::string suggestVisible(std::string_view name, const ScopeView& scope) {
+    std::vector<std::string> names;
+    auto add = [&](const std::string& visible, const values::ValueRef& ref) {
+        if (ref) names.push_back(visible);
+    };
+    scope.primary->forEach(add);
+    if (scope.secondary) scope.secondary->forEach(add);
+    values::builtinTable().forEach(add);
+    return values::suggestion(name, std::vector<std::string_view>(names.begin(), names.end()));
+}
+
+const values::Value& unboundName(std::string_view name, const ScopeView& scope) {
+    if (values::warnsOfUnboundName(name)) {
+        values::warn(values::WarningKind::UnboundName, [&] {
+            return "'" + std::string(name) + "' is bound nowhere and reads as unspecified" +
+                   suggestVisible(name, scope);
+        });
+    }
+    return unspecifiedValue();
+}
+
+}  // namespace eval
