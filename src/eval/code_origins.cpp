@@ -26,13 +26,28 @@ struct RecentNote {
 };
 constexpr std::size_t kRecentNotes = 256;
 
+// The last texts looked up, by where they lie: a class is looked up at each instance made.
+struct RecentLookup {
+    const char* data = nullptr;
+    std::string text;
+    CodeOrigin origin;
+    std::uint64_t generation = 0;
+};
+constexpr std::size_t kRecentLookups = 64;
+
 struct Origins {
     std::unordered_map<std::string, CodeOrigin, values::TextHash, std::equal_to<>> byText;
     std::size_t bytes = 0;
-    std::uint64_t generation = 1;  // counts the times the table was emptied
+    std::uint64_t generation = 1;  // counts the times origins were dropped or changed
     std::unordered_set<std::string> files;
     RecentNote recent[kRecentNotes];
+    RecentLookup looked[kRecentLookups];
 };
+
+std::size_t slotOf(const char* data, std::size_t slots) {
+    auto address = reinterpret_cast<std::uintptr_t>(data);
+    return ((address >> 3) ^ (address >> 12)) % slots;
+}
 
 Origins& origins() {
     static Origins o;
@@ -52,8 +67,7 @@ bool isUnknownPlace(std::string_view file) {
 void noteOrigin(const std::string& text, std::string_view file, int line) {
     if (isUnknownPlace(file)) return;
     Origins& o = origins();
-    auto address = reinterpret_cast<std::uintptr_t>(text.data());
-    RecentNote& recent = o.recent[((address >> 3) ^ (address >> 12)) % kRecentNotes];
+    RecentNote& recent = o.recent[slotOf(text.data(), kRecentNotes)];
     if (recent.data == text.data() && recent.size == text.size() && recent.file == file &&
         recent.line == line && recent.generation == o.generation)
         return;
@@ -64,17 +78,27 @@ void noteOrigin(const std::string& text, std::string_view file, int line) {
     }
     const CodeOrigin origin{keptFile(o, file), line};
     auto [entry, added] = o.byText.try_emplace(text, origin);
-    if (added)
+    if (added) {
         o.bytes += text.size();
-    else
+    } else if (entry->second.file != origin.file || entry->second.line != origin.line) {
         entry->second = origin;
+        ++o.generation;  // the lookups remembered may hold the old origin
+    }
     recent = RecentNote{text.data(), text.size(), origin.file, line, o.generation};
 }
 
 CodeOrigin originOf(std::string_view text, std::string_view unknown) {
-    const Origins& o = origins();
+    Origins& o = origins();
+    RecentLookup& recent = o.looked[slotOf(text.data(), kRecentLookups)];
+    if (recent.data == text.data() && recent.generation == o.generation && recent.text == text &&
+        recent.origin.file.data() != nullptr)
+        return recent.origin;
     auto found = o.byText.find(text);
     if (found == o.byText.end()) return CodeOrigin{unknown, 1};
+    recent.data = text.data();
+    recent.text.assign(text);
+    recent.origin = found->second;
+    recent.generation = o.generation;
     return found->second;
 }
 
