@@ -22,8 +22,12 @@ std::string suggestVisible(std::string_view name, const ScopeView& scope) {
 const values::Value& unboundName(std::string_view name, const ScopeView& scope) {
     if (values::warnsOfUnboundName(name)) {
         values::warn(values::WarningKind::UnboundName, [&] {
-            return "'" + std::string(name) + "' is bound nowhere and reads as unspecified" +
-                   suggestVisible(name, scope);
+            // Appended piece by piece: g++ 12 at -O3 warns falsely of an overlap in "'" + name.
+            std::string message = "'";
+            message.append(name);
+            message += "' is bound nowhere and reads as unspecified";
+            message += suggestVisible(name, scope);
+            return message;
         });
     }
     return unspecifiedValue();
