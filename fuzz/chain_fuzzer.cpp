@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "compile/code_cache.h"
 #include "eval/evaluate.h"
 #include "exec/run_block.h"
 #include "fuzz/fuzz_support.h"
-#include "parse/split.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzing::runInput([&] {
         values::Scope outer;
         values::Scope local;
-        exec::runBlock(parse::splitCached(kVariables), &outer, &local, exec::Place{"<fuzz>", 1});
+        exec::runBlock(*compile::codeCache().code(kVariables), &outer, &local, exec::Place{"<fuzz>", 1});
         outer.overlayBuiltins();
         eval::evaluateChain(text, eval::ScopeView{&outer, &local}, true);
     });

@@ -7,15 +7,14 @@
 
 #include "exec/run_block.h"
 #include "fuzz/fuzz_support.h"
-#include "parse/split.h"
+#include "compile/code.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
     fuzzing::runInput([&] {
-        const parse::SharedLines lines =
-            values::makeShared<const parse::LineList>(parse::splitSource(text));
+        const values::Shared<const compile::Code> code = compile::compileCode(text);
         values::Scope topLevel;
-        exec::runBlock(lines, &topLevel, nullptr, exec::Place{"main.ZORV", 1});
+        exec::runBlock(*code, &topLevel, nullptr, exec::Place{"main.ZORV", 1});
     });
     return 0;
 }

@@ -1,7 +1,7 @@
 #include <cstdint>
 #include <string>
 
-#include "eval/chain_cache.h"
+#include "compile/code_cache.h"
 #include "eval/evaluate.h"
 #include "eval/operators.h"
 #include "values/convert.h"
@@ -32,7 +32,7 @@ namespace {
                 [&] { return callValueKept(*token.text, token.call, scope); });
         default:
             return storage.emplaceFrom(
-                [&] { return evaluateOperand(*token.text, scope, runBlocks); });
+                [&] { return evaluateOperand(token, scope, runBlocks); });
     }
 }
 
@@ -47,15 +47,6 @@ inline const Value& operand(const ChainToken& token, const ScopeView& scope, boo
     }
     if (token.hasLiteral) return token.literal;
     return madeOperand(token, scope, runBlocks, storage);
-}
-
-// The chain of the text, without the parentheses that enclose a whole group.
-values::Shared<const CompiledChain> chainOf(std::string_view text) {
-    if (!text.empty() && text.front() == '(') {
-        text.remove_prefix(1);
-        if (!text.empty()) text.remove_suffix(1);
-    }
-    return compiledChain(text);
 }
 
 // A chain of one operand, which is its Value.
@@ -137,14 +128,14 @@ bool isSingle(const std::vector<ChainToken>& queue) {
 }  // namespace
 
 Value evaluateChain(std::string_view text, const ScopeView& scope, bool runBlocks) {
-    values::Shared<const CompiledChain> chain;
+    values::Shared<const CompiledChain> chain = compile::codeCache().chain(text);
     return evaluateChainKept(text, chain, scope, runBlocks);
 }
 
 Value evaluateChainKept(std::string_view text, values::Shared<const CompiledChain>& chain,
                         const ScopeView& scope, bool runBlocks) {
     values::checkStack();
-    if (!chain) chain = chainOf(text);
+    if (!chain) chain = compile::compileChain(text);
     const std::vector<ChainToken>& queue = chain->tokens;
     if (isSingle(queue)) {
         values::ValueRoom storage;
@@ -168,7 +159,7 @@ const Value& unspecifiedValue() {
 
 const Value& evaluateChainMade(std::string_view text, values::Shared<const CompiledChain>& chain,
                                const ScopeView& scope, bool runBlocks, values::ValueRoom& storage) {
-    if (!chain) chain = chainOf(text);
+    if (!chain) chain = compile::compileChain(text);
     const std::vector<ChainToken>& queue = chain->tokens;
     if (!isSingle(queue)) {
         values::checkStack();

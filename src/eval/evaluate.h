@@ -8,19 +8,24 @@
 #include <string_view>
 #include <vector>
 
-#include "eval/chain_cache.h"
+#include "compile/call_form.h"
+#include "compile/chain.h"
+#include "eval/operators.h"
 #include "eval/scope_view.h"
 #include "values/value.h"
 #include "values/value_room.h"
 
 namespace eval {
 
+using compile::ChainToken;
+using compile::CompiledChain;
+
 // The chain's value. runBlocks true runs a brace block operand at once; false makes it a
 // "func". Evaluation never adds a name to `scope`.
 values::Value evaluateChain(std::string_view text, const ScopeView& scope, bool runBlocks);
 
-// evaluateChain for a text evaluated again and again (a loop's condition): `chain` keeps the
-// text's split from the first evaluation for the next ones.
+// evaluateChain for a text evaluated again and again (a loop's condition): `chain` is where
+// the text's compiled chain is linked at the first evaluation, for the next ones.
 values::Value evaluateChainKept(std::string_view text, values::Shared<const CompiledChain>& chain,
                                 const ScopeView& scope, bool runBlocks);
 
@@ -97,7 +102,7 @@ inline const values::Value& evaluateChainInPlace(std::string_view text,
 }
 
 // One operand token: class literal, call, parenthesised chain, block, string, number or name.
-values::Value evaluateOperand(const std::string& token, const ScopeView& scope, bool runBlocks);
+values::Value evaluateOperand(const ChainToken& token, const ScopeView& scope, bool runBlocks);
 
 // A variable (a copy of its Value), or a square-bracket read rewritten into a getsqbr call.
 values::Value readVariable(const std::string& token, const ScopeView& scope);
@@ -111,12 +116,10 @@ int currentCallDepth();
 // Evaluates a "$" call text: a user function, a scaffold instantiation or a native.
 values::Value callValue(std::string_view callText, const ScopeView& scope);
 
-struct CallParts;
-
-// callValue for a call text made again and again: `parts` keeps the text cut from the first
-// call, with what the calls through it keep (the arguments' chains, the body's plan).
-values::Value callValueKept(std::string_view callText, values::Shared<const CallParts>& parts,
-                            const ScopeView& scope);
+// callValue for a call text made again and again: `form` is where the text's compiled form is
+// linked at the first call, for the next ones.
+values::Value callValueKept(std::string_view callText,
+                            values::Shared<const compile::CallForm>& form, const ScopeView& scope);
 
 // The bracket assignment [name[index]] = value, as a call of the setsqbr method; `target` is
 // the statement's first token without its enclosing square brackets.

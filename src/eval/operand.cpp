@@ -1,10 +1,9 @@
 #include <cstdint>
 #include <string>
 
-#include "eval/code_origins.h"
+#include "compile/code_cache.h"
 #include "eval/evaluate.h"
 #include "exec/run_block.h"
-#include "parse/split.h"
 #include "values/convert.h"
 #include "values/errors.h"
 #include "values/numbers.h"
@@ -20,19 +19,20 @@ std::string_view inner(std::string_view token) {
     return token.substr(1, token.size() - 2);
 }
 
-Value runBlockOperand(const std::string& token, const ScopeView& scope) {
-    parse::SharedLines lines = parse::splitCached(inner(token));
+// Runs the block token at once, its body compiled at its first run and linked to the token.
+Value runBlockOperand(const ChainToken& token, const ScopeView& scope) {
+    if (!token.body) token.body = compile::codeCache().code(inner(*token.text));
     values::Scope outer = scope.materialize();
-    return exec::runBlock(lines, &outer, nullptr, exec::currentPlace()).returnValue();
+    return exec::runBlock(*token.body, &outer, nullptr, exec::currentPlace()).returnValue();
 }
 
-// A function of the block token; its origin is noted for the errors of its body.
+// A function of the block token; the place it is written at is noted for the errors of its body.
 Value blockFunction(const std::string& token) {
     const exec::Place here = exec::currentPlace();
-    noteOrigin(token, here.file, here.firstLine);
     Value v;
     v.setKind(values::kinds::Func);
     v.setText(token);
+    compile::notePlace(v.sharedText(), here.file, here.firstLine);
     return v;
 }
 
@@ -44,27 +44,6 @@ std::size_t bracketStart(std::string_view token) {
     return open;
 }
 
-// Integer literals read most recently, found by where their token lies in memory (tokens of
-// split texts lie still while they run again). Used only when the text is the same.
-struct LiteralSlot {
-    const char* data = nullptr;
-    std::string text;
-    std::int64_t value = 0;
-};
-
-Value integerLiteral(const std::string& token) {
-    static LiteralSlot slots[256];
-    auto address = reinterpret_cast<std::uintptr_t>(token.data());
-    LiteralSlot& slot = slots[((address >> 3) ^ (address >> 11)) % 256];
-    if (slot.data != token.data() || slot.text != token) {
-        std::int64_t value = values::parseInteger(token);
-        slot.data = token.data();
-        slot.text = token;
-        slot.value = value;
-    }
-    return values::makeInteger(slot.value);
-}
-
 [[noreturn]] void malformedClassLiteral(std::string_view text) {
     throw values::ZorvError("malformed class literal: " + std::string(text) +
                             " (a token beginning with C is always read as a class literal, so "
@@ -73,17 +52,18 @@ Value integerLiteral(const std::string& token) {
 
 }  // namespace
 
-Value evaluateOperand(const std::string& token, const ScopeView& scope, bool runBlocks) {
+Value evaluateOperand(const ChainToken& t, const ScopeView& scope, bool runBlocks) {
+    const std::string& token = *t.text;
     if (token.empty()) return readVariable(token, scope);
     switch (token.front()) {
         case 'C':
             return readClassLiteral(token);
         case '$':
-            return callValue(token, scope);
+            return callValueKept(token, t.call, scope);
         case '(':
-            return evaluateChain(token, scope, true);
+            return evaluateChainKept(token, t.group, scope, true);
         case '{':
-            return runBlocks ? runBlockOperand(token, scope) : blockFunction(token);
+            return runBlocks ? runBlockOperand(t, scope) : blockFunction(token);
         case '"':
         case '\'':
             return values::makeString(std::string(inner(token)));
@@ -91,7 +71,7 @@ Value evaluateOperand(const std::string& token, const ScopeView& scope, bool run
             break;
     }
     if (token.find('.') != std::string::npos) return values::makeFloat(values::parseFloat(token));
-    if (values::isIntegerLiteral(token)) return integerLiteral(token);
+    if (values::isIntegerLiteral(token)) return values::makeInteger(values::parseInteger(token));
     return readVariable(token, scope);
 }
 
@@ -128,14 +108,15 @@ Value readClassLiteral(std::string_view text) {
     if (text.size() < 3 || text.substr(0, 2) != "C(" || text.back() != ')')
         malformedClassLiteral(text);
     Value result = values::makeScaffold();
-    parse::SharedLines groups = parse::splitCached(text.substr(2, text.size() - 3));
+    compile::CodeCache& cache = compile::codeCache();
+    const values::Shared<const compile::Code> groups = cache.code(text.substr(2, text.size() - 3));
     const values::Scope empty;
-    for (const std::string& group : groups->front()) {
+    for (const std::string& group : groups->lines->front()) {
         if (group.empty()) continue;
         if (group.size() < 2 || group.front() != '(' || group.back() != ')')
             malformedClassLiteral(text);
-        parse::SharedLines parts = parse::splitCached(inner(group));
-        const parse::TokenLine& tokens = parts->front();
+        const values::Shared<const compile::Code> parts = cache.code(inner(group));
+        const parse::TokenLine& tokens = parts->lines->front();
         if (tokens.size() < 2 || tokens[0].empty()) malformedClassLiteral(text);
         Value member = evaluateChain(tokens[1], ScopeView{&empty}, false);
         if (member.kind() == values::kinds::Func) member.setHasSelf(true);

@@ -1,6 +1,5 @@
 #include "eval/evaluate.h"
 #include "eval/operators.h"
-#include "exec/block_plan.h"
 #include "exec/frame.h"
 #include "parse/split.h"
 #include "values/errors.h"
@@ -38,7 +37,7 @@ inline const values::ValueRef& plainTarget(Frame& f, std::string_view name,
 values::ValueRef pathTarget(Frame& f, std::string_view pathText, parse::SharedLines* kept) {
     parse::SharedLines split;
     parse::SharedLines& lines = kept ? *kept : split;
-    if (!lines) lines = parse::splitCached(pathText);
+    if (!lines) lines = values::makeShared<const parse::LineList>(parse::splitSource(pathText));
     const parse::TokenLine& path = lines->front();
     if (path.size() == 1) return plainTarget(f, path[0]);
     const values::ValueRef* root = findVariable(f, path[0]);
@@ -72,10 +71,10 @@ void runAssignment(Frame& f, const Statement& s) {
     values::ValueRef held;
     const values::ValueRef& entry =
         target.front() == '(' ? (held = pathTarget(f, bodyText(target),
-                                                   s.planned ? &s.planned->targetPath : nullptr))
-                              : plainTarget(f, target, s.planned ? &s.planned->target : nullptr);
-    values::Shared<const eval::CompiledChain> unkept;
-    values::Shared<const eval::CompiledChain>& chain = s.planned ? s.planned->chains[2] : unkept;
+                                                   s.compiled ? &s.compiled->targetPath : nullptr))
+                              : plainTarget(f, target, s.compiled ? &s.compiled->target : nullptr);
+    values::Shared<const compile::CompiledChain> unkept;
+    values::Shared<const compile::CompiledChain>& chain = s.compiled ? s.compiled->chains[2] : unkept;
     // Code the value runs may rebind the target's name: the target is held meanwhile.
     if (!held && (!chain || chain->runsCode)) held = entry;
     values::Value& slot = held ? *held : *entry;
@@ -84,7 +83,7 @@ void runAssignment(Frame& f, const Statement& s) {
         eval::evaluateChainInPlace(s.operand(2), chain, f.view(), false, storage);
     const std::string& op = s.operand(1);
     if (op.size() > 1) {
-        const eval::Operator binary = s.planned ? s.planned->compound : eval::compoundOperator(op);
+        const eval::Operator binary = s.compiled ? s.compiled->compound : eval::compoundOperator(op);
         // A plain integer updated in place stays one: nothing to note.
         if (eval::applyOperatorInPlace(slot, value, binary)) return;
         slot = eval::applyOperator(slot, value, binary);

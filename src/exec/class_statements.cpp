@@ -1,18 +1,24 @@
-#include "eval/code_origins.h"
+#include "compile/code_cache.h"
 #include "exec/frame.h"
-#include "parse/split.h"
 #include "values/convert.h"
 
 namespace exec {
 
 void runClass(Frame& f, const Statement& s) {
     requireOperands(s, 2);
-    std::string text = values::toText(evaluate(f, s, 1, false));
-    const eval::CodeOrigin origin = eval::originOf(text, "<class>");
-    parse::SharedLines body = parse::splitPlaced(bodyText(text), origin.file, origin.line);
+    const values::Value written = evaluate(f, s, 1, false);
+    // The text of a function or a string is taken with what is kept with it (the place it was
+    // written at, its compiled body), and becomes the class's origin so.
+    values::Value origin;
+    origin.setKind(values::kinds::String);
+    if (written.kind() == values::kinds::Func || written.kind() == values::kinds::String)
+        origin.setSharedText(written.sharedText());
+    else
+        origin.setText(values::toText(written));
+    const compile::Body body = compile::bodyOf(origin.sharedText(), "<class>");
     values::Scope outer;
     values::Scope members;
-    runBlock(body, &outer, &members, Place{origin.file, origin.line});
+    runBlock(*body.code, &outer, &members, Place{body.file, body.line});
 
     values::ValueRef scaffold = values::makeRef(values::makeScaffold());
     members.forEachOwn([&](const std::string&, const values::ValueRef& member) {
@@ -21,7 +27,7 @@ void runClass(Frame& f, const Statement& s) {
             member->mutableSelf() = scaffold;
         }
     });
-    members.bind("origin", values::makeRef(values::makeString(text)));
+    members.bind("origin", values::makeRef(std::move(origin)));
     scaffold->mutableAttributes() = std::move(members);
     bindName(f, s.operand(0), scaffold);
 }

@@ -4,8 +4,8 @@
 #include <cerrno>
 #include <string>
 
+#include "compile/code_cache.h"
 #include "exec/frame.h"
-#include "parse/split.h"
 #include "values/convert.h"
 #include "values/errors.h"
 #include "values/output.h"
@@ -66,8 +66,9 @@ std::string readProgram(const std::string& path) {
 
 void runInBlockScopes(Frame& f, std::string_view text, Place place) {
     values::NestingLevel level(codeDepth, kMaxCodeDepth);
-    parse::SharedLines lines = parse::splitPlaced(text, place.file, place.firstLine);
-    runBlock(lines, &f.outer, &f.local, place);
+    const values::Shared<const compile::Code> code =
+        compile::codePlaced(text, place.file, place.firstLine);
+    runBlock(*code, &f.outer, &f.local, place);
 }
 
 }  // namespace
@@ -91,8 +92,8 @@ void runAlso(Frame& f, const Statement& s) {
         });
     }
     std::string program = readProgram(path);
-    // The file's own name is kept alive for error reports while it runs.
-    runInBlockScopes(f, program, Place{path, 1});
+    // The file's name is kept for the error reports of what it defines.
+    runInBlockScopes(f, program, Place{compile::codeCache().keptName(path), 1});
 }
 
 }  // namespace exec

@@ -1,9 +1,8 @@
 #include <vector>
 
 #include "eval/evaluate.h"
-#include "exec/block_plan.h"
 #include "exec/frame.h"
-#include "parse/split.h"
+#include "exec/statement_shortcuts.h"
 
 namespace exec {
 namespace {
@@ -11,17 +10,17 @@ namespace {
 // The Value a body that is only "end NAME" or "end LITERAL" gives in the scope, read without a
 // frame: such a body can neither fail nor bind. nullptr for any other body (or one whose
 // operand has not been compiled yet, at its first run).
-const values::Value* endValueOnly(const BlockPlan& body, const values::Scope& scope) {
+const values::Value* endValueOnly(const compile::Code& body, const values::Scope& scope) {
     if (body.statements.size() != 1) return nullptr;
-    const PlannedStatement& only = body.statements[0];
-    if (only.keyword != runEnd || only.tokens.size() != 2) return nullptr;
-    const values::Shared<const eval::CompiledChain>& chain = only.chains[1];
+    const compile::CompiledStatement& only = body.statements[0];
+    if (only.keyword != compile::Keyword::End || only.tokens.size() != 2) return nullptr;
+    const values::Shared<const compile::CompiledChain>& chain = only.chains[1];
     return chain ? eval::readSingleInPlace(*chain, eval::ScopeView{&scope}) : nullptr;
 }
 
 // Ends the frame with the Value the body gives when it is only "end NAME" or "end LITERAL";
 // false when it is not, having done nothing.
-bool endedByValueOnly(Frame& f, const BlockPlan& body, const values::Scope& scope) {
+bool endedByValueOnly(Frame& f, const compile::Code& body, const values::Scope& scope) {
     const values::Value* given = endValueOnly(body, scope);
     if (!given) return false;
     f.returnValue.emplaceFrom([&] { return values::Value(*given); });
@@ -30,13 +29,13 @@ bool endedByValueOnly(Frame& f, const BlockPlan& body, const values::Scope& scop
 }
 
 // Runs the body of a compare whose condition held.
-void runCompareBody(Frame& f, const BlockPlan& body, bool outerAsIs) {
+void runCompareBody(Frame& f, const compile::Code& body, bool outerAsIs) {
     values::Scope scope = outerAsIs ? f.outer : bodyScope(f);
     if (f.written.empty() && !outerAsIs) {
         scope.overlayBuiltins();
         if (endedByValueOnly(f, body, scope)) return;
     }
-    passEnded(f, runPlan(body, &scope, nullptr, bodyPlace(f)));
+    passEnded(f, runBlock(body, &scope, nullptr, bodyPlace(f)));
 }
 
 }  // namespace
@@ -44,8 +43,8 @@ void runCompareBody(Frame& f, const BlockPlan& body, bool outerAsIs) {
 void runCompare(Frame& f, const Statement& s) {
     requireOperands(s, 2);
     if (!condition(f, s, 0)) return;
-    values::Shared<const BlockPlan> made;
-    const BlockPlan& body = bodyPlan(s, 1, made);
+    values::Shared<const compile::Code> made;
+    const compile::Code& body = bodyCode(s, 1, made);
     // The body's frame would normalize first when Values wait for it; else "end NAME" only
     // reads the name, with the built-ins over the scope as they are in that frame: the outer
     // bindings themselves when nothing is written over them and they show the built-ins.
@@ -69,12 +68,12 @@ void runEach(Frame& f, const Statement& s) {
         items = collection.elements();
     }
     RepeatedBlock rounds(scope, bodyPlace(f), RepeatedBlock::Roles::Outer);
-    values::Shared<const BlockPlan> made;
-    const BlockPlan* body = nullptr;  // planned at the first run
+    values::Shared<const compile::Code> made;
+    const compile::Code* body = nullptr;  // compiled at the first run
     for (const values::ValueRef& item : items) {
         rounds.bind("element", item);
         values::noteWritten(item);
-        if (!body) body = &bodyPlan(s, 1, made);
+        if (!body) body = &bodyCode(s, 1, made);
         passEnded(f, rounds.run(*body));
         if (f.isEnded()) return;
     }
@@ -84,11 +83,11 @@ void runUntil(Frame& f, const Statement& s) {
     requireOperands(s, 2);
     values::Scope loop = bodyScope(f);
     RepeatedBlock rounds(loop, bodyPlace(f));
-    // The body is planned at its first use and kept for the next rounds.
-    values::Shared<const BlockPlan> made;
-    const BlockPlan* body = nullptr;
+    // The body is compiled at its first use and linked for the next rounds.
+    values::Shared<const compile::Code> made;
+    const compile::Code* body = nullptr;
     while (condition(f, s, 0)) {
-        if (!body) body = &bodyPlan(s, 1, made);
+        if (!body) body = &bodyCode(s, 1, made);
         passEnded(f, rounds.run(*body));
         if (f.isEnded()) return;
     }

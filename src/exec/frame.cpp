@@ -1,8 +1,7 @@
 #include "exec/frame.h"
 
+#include "compile/code_cache.h"
 #include "eval/evaluate.h"
-#include "exec/block_plan.h"
-#include "parse/split.h"
 #include "values/errors.h"
 
 namespace exec {
@@ -28,7 +27,7 @@ const values::ValueRef* findVariable(const Frame& f, std::string_view name) {
 values::ValueRef requireVariable(Frame& f, const Statement& s) {
     const std::string& name = s.operand(0);
     const values::ValueRef* slot =
-        s.planned ? f.view().findRef(name, s.planned->target) : findVariable(f, name);
+        s.compiled ? f.view().findRef(name, s.compiled->target) : findVariable(f, name);
     if (!slot || !*slot) throw values::ZorvError("no variable named '" + std::string(name) + "'");
     return *slot;
 }
@@ -41,37 +40,37 @@ void bindName(Frame& f, std::string_view name, values::ValueRef ref) {
         f.local.bind(name, std::move(ref));
 }
 
-values::Shared<const eval::CompiledChain>* keptChain(const Statement& s, std::size_t i) {
+values::Shared<const compile::CompiledChain>* linkedChain(const Statement& s, std::size_t i) {
     const std::size_t index = s.first + i;
-    if (!s.planned || index >= std::size(s.planned->chains)) return nullptr;
-    return &s.planned->chains[index];
+    if (!s.compiled || index >= std::size(s.compiled->chains)) return nullptr;
+    return &s.compiled->chains[index];
 }
 
 values::Value evaluate(const Frame& f, const Statement& s, std::size_t i, bool runBlocks) {
-    if (values::Shared<const eval::CompiledChain>* kept = keptChain(s, i))
+    if (values::Shared<const compile::CompiledChain>* kept = linkedChain(s, i))
         return eval::evaluateChainKept(s.operand(i), *kept, f.view(), runBlocks);
     return eval::evaluateChain(s.operand(i), f.view(), runBlocks);
 }
 
 const values::Value& evaluateInPlace(const Frame& f, const Statement& s, std::size_t i,
                                      values::ValueRoom& storage) {
-    values::Shared<const eval::CompiledChain> unkept;
-    values::Shared<const eval::CompiledChain>* kept = keptChain(s, i);
+    values::Shared<const compile::CompiledChain> unkept;
+    values::Shared<const compile::CompiledChain>* kept = linkedChain(s, i);
     return eval::evaluateChainInPlace(s.operand(i), kept ? *kept : unkept, f.view(), true, storage);
 }
 
 bool conditionInGeneral(const Frame& f, const Statement& s, std::size_t i) {
-    values::Shared<const eval::CompiledChain> unkept;
-    values::Shared<const eval::CompiledChain>* kept = keptChain(s, i);
+    values::Shared<const compile::CompiledChain> unkept;
+    values::Shared<const compile::CompiledChain>* kept = linkedChain(s, i);
     return eval::evaluateCondition(s.operand(i), kept ? *kept : unkept, f.view());
 }
 
-const BlockPlan& bodyPlan(const Statement& s, std::size_t i,
-                          values::Shared<const BlockPlan>& made) {
-    const bool kept = s.planned && s.first + i == 2;
-    if (kept && s.planned->body) return *s.planned->body;
-    made = blockPlan(parse::splitCached(bodyText(s.operand(i))));
-    if (kept) s.planned->body = made;
+const compile::Code& bodyCode(const Statement& s, std::size_t i,
+                              values::Shared<const compile::Code>& made) {
+    const bool linked = s.compiled && s.first + i == 2;
+    if (linked && s.compiled->body) return *s.compiled->body;
+    made = compile::codeCache().code(bodyText(s.operand(i)));
+    if (linked) s.compiled->body = made;
     return *made;
 }
 
@@ -87,11 +86,6 @@ void passEnded(Frame& f, BlockResult&& body) {
     if (!body.ended) return;
     f.returnValue = std::move(body.given);
     f.ended = true;
-}
-
-std::string_view bodyText(std::string_view token) {
-    if (token.size() < 2) return {};
-    return token.substr(1, token.size() - 2);
 }
 
 }  // namespace exec

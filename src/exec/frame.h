@@ -9,15 +9,13 @@
 #include <utility>
 #include <vector>
 
-#include "eval/chain_cache.h"
+#include "compile/code.h"
 #include "eval/scope_view.h"
 #include "exec/run_block.h"
 #include "values/value.h"
 #include "values/value_room.h"
 
 namespace exec {
-
-struct PlannedStatement;
 
 struct Frame {
     Frame() = default;
@@ -31,7 +29,7 @@ struct Frame {
     bool ended = false;
     Place place;
     int line = 0;  // the line of the statement running now
-    const PlannedStatement* running = nullptr;  // the statement running now
+    const compile::CompiledStatement* running = nullptr;  // the statement running now
     // Values written while they needed normalizing, not yet seen normalized in this view.
     values::WrittenValues written;
     // The caller had such Values when this block started: its first statement checks them.
@@ -42,11 +40,8 @@ struct Frame {
     bool isEnded() const { return ended; }
 };
 
-struct PlannedStatement;
-struct BlockPlan;
-
-// Runs one block again and again with one Scope: each run is runPlan(plan, &scope, &scope,
-// place) in the roles Both (a loop's body), runPlan(plan, &scope, nullptr, place) in the roles
+// Runs one block again and again with one Scope: each run is runBlock(code, &scope, &scope,
+// place) in the roles Both (a loop's body), runBlock(code, &scope, nullptr, place) in the roles
 // Outer (an `each` body: fresh local bindings each run). While the runs bind no name the frame
 // is kept from one run to the next instead of being built again.
 class RepeatedBlock {
@@ -60,7 +55,7 @@ class RepeatedBlock {
 
     // Binds the name in the scope before the next run.
     void bind(std::string_view name, values::ValueRef ref);
-    BlockResult run(const BlockPlan& plan);
+    BlockResult run(const compile::Code& code);
 
   private:
     // Gives the scope back as the last run left it (release: when the frame keeps it); the
@@ -83,7 +78,7 @@ class RepeatedBlock {
 
 // A statement with its empty tokens removed; the operands are the tokens after the keyword.
 struct Statement {
-    const PlannedStatement* planned = nullptr;  // what keeps the statement's compiled parts
+    const compile::CompiledStatement* compiled = nullptr;  // what links its compiled parts
     const std::string* const* tokens = nullptr;
     std::size_t size = 0;
     std::size_t first = 0;  // index of the first token after the keyword
@@ -120,17 +115,18 @@ values::Value evaluate(const Frame& f, const Statement& s, std::size_t i, bool r
 const values::Value& evaluateInPlace(const Frame& f, const Statement& s, std::size_t i,
                                      values::ValueRoom& storage);
 
-// Where the chain of the statement's operand i is kept; nullptr when it is not.
-values::Shared<const eval::CompiledChain>* keptChain(const Statement& s, std::size_t i);
+// Where the chain of the statement's operand i is linked; nullptr when it is not.
+values::Shared<const compile::CompiledChain>* linkedChain(const Statement& s, std::size_t i);
 
 // Evaluates the statement's operand i as a condition: true when its integer form is not 0.
-// (condition, its inline form, is in block_plan.h.)
+// (condition, its inline form, is in statement_shortcuts.h.)
 bool conditionInGeneral(const Frame& f, const Statement& s, std::size_t i);
 
-// The plan of the statement's operand i, a body token "{...}": kept with the statement when
-// it is the statement's body operand (which lives as long as the block's plan runs), else in
+// The code of the statement's operand i, a body token "{...}": linked to the statement when
+// it is the statement's body operand (which lives as long as the block's code runs), else in
 // `made`.
-const BlockPlan& bodyPlan(const Statement& s, std::size_t i, values::Shared<const BlockPlan>& made);
+const compile::Code& bodyCode(const Statement& s, std::size_t i,
+                              values::Shared<const compile::Code>& made);
 
 // The Scope a compare, each or until body works in: outer bindings, local written over them.
 values::Scope bodyScope(const Frame& f);
@@ -141,8 +137,7 @@ Place bodyPlace(const Frame& f);
 // When a body run ended with `end`, takes over its value and ends this block too.
 void passEnded(Frame& f, BlockResult&& body);
 
-// The text inside a body token: without its first and last character.
-std::string_view bodyText(std::string_view token);
+using compile::bodyText;
 
 // Keyword statements, one function each; the statement's tokens start after the keyword.
 using KeywordHandler = void (*)(Frame&, const Statement&);

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "eval/evaluate.h"
-#include "exec/block_plan.h"
+#include "exec/statement_shortcuts.h"
 #include "exec/frame.h"
 #include "values/errors.h"
 #include "values/memory_reserve.h"
@@ -59,10 +59,17 @@ void normalizeView(Frame& f) {
     f.checkFirst = false;
 }
 
-void runStatement(Frame& f, const PlannedStatement& planned, Statement& s) {
-    if (planned.keyword) {
+// The handlers of the statement keywords, by compile::Keyword.
+constexpr KeywordHandler kHandlers[] = {
+    nullptr,   runCompare, runEach,  runUntil, runEnd,  runAdd,   runRemove,
+    runList,   runWhere,   runIndex, runExec,  runAlso, runClass, runDelete,
+};
+static_assert(std::size(kHandlers) == static_cast<std::size_t>(compile::Keyword::Delete) + 1);
+
+void runStatement(Frame& f, const compile::CompiledStatement& compiled, Statement& s) {
+    if (compiled.keyword != compile::Keyword::None) {
         s.first = 1;
-        planned.keyword(f, s);
+        kHandlers[static_cast<std::size_t>(compiled.keyword)](f, s);
     } else if (s.tokens[0]->front() == '$') {
         eval::callValue(*s.tokens[0], f.view());
     } else {
@@ -138,20 +145,20 @@ class ActiveFrame {
     values::WrittenValues* callerWritten_;
 };
 
-// Runs the statements of the plan in the frame until one ends the block.
-void runStatements(Frame& f, const BlockPlan& plan) {
+// Runs the statements of the code in the frame until one ends the block.
+void runStatements(Frame& f, const compile::Code& code) {
     Statement s;
-    for (const PlannedStatement& planned : plan.statements) {
+    for (const compile::CompiledStatement& compiled : code.statements) {
         if (f.isEnded()) break;
         if (f.checkFirst || !f.written.empty()) normalizeView(f);
-        f.running = &planned;
-        s.planned = &planned;
-        s.tokens = planned.tokens.data();
-        s.size = planned.tokens.size();
+        f.running = &compiled;
+        s.compiled = &compiled;
+        s.tokens = compiled.tokens.data();
+        s.size = compiled.tokens.size();
         s.first = 0;
-        f.line = f.place.firstLine + planned.lineOffset;
+        f.line = f.place.firstLine + compiled.lineOffset;
         try {
-            if (!compoundInPlace(f, planned)) runStatement(f, planned, s);
+            if (!compoundInPlace(f, compiled)) runStatement(f, compiled, s);
         } catch (values::ZorvError& e) {
             if (!e.located)
                 locate(e, f, s);
@@ -178,11 +185,11 @@ void runStatements(Frame& f, const BlockPlan& plan) {
     }
 }
 
-// Runs the statements of the plan in the frame, the running one meanwhile. Inline: every
+// Runs the statements of the code in the frame, the running one meanwhile. Inline: every
 // block and every round of a loop passes through it.
-[[gnu::always_inline]] inline void runFrame(Frame& f, const BlockPlan& plan) {
+[[gnu::always_inline]] inline void runFrame(Frame& f, const compile::Code& code) {
     ActiveFrame active(f);
-    runStatements(f, plan);
+    runStatements(f, code);
     active.handWrittenBack();
 }
 
@@ -212,14 +219,8 @@ values::WarningPlace currentWarningPlace() {
     return found;
 }
 
-BlockResult runBlock(const parse::SharedLines& lines, values::Scope* outerScope,
+BlockResult runBlock(const compile::Code& code, values::Scope* outerScope,
                      values::Scope* localScope, Place place) {
-    const values::Shared<const BlockPlan> plan = blockPlan(lines);
-    return runPlan(*plan, outerScope, localScope, place);
-}
-
-BlockResult runPlan(const BlockPlan& plan, values::Scope* outerScope, values::Scope* localScope,
-                    Place place) {
     values::checkStack();
     Frame f;
     // The caller's bindings move in and are moved back at exit: nothing reads them meanwhile,
@@ -228,18 +229,19 @@ BlockResult runPlan(const BlockPlan& plan, values::Scope* outerScope, values::Sc
     f.outer.overlayBuiltins();
     if (localScope) f.local = std::move(*localScope);
     f.place = place;
-    runFrame(f, plan);
+    runFrame(f, code);
     BlockResult result{std::move(f.returnValue), f.ended};
     if (outerScope) *outerScope = std::move(f.outer);
     if (localScope) *localScope = std::move(f.local);
     return result;
 }
 
-values::Value runBody(const BlockPlan& plan, Frame& f, Place place) {
-    // The stack was checked by the call that made the frame.
+values::Value runFunction(const compile::Code& body, ScopeMaker calleeScope, Place place) {
+    // The stack was checked by the call.
+    Frame f(std::in_place, [&] { return calleeScope.make(calleeScope.context); });
     f.outer.overlayBuiltins();
     f.place = place;
-    runFrame(f, plan);
+    runFrame(f, body);
     return f.returnValue ? std::move(*f.returnValue) : values::makeInteger(0);
 }
 
@@ -280,7 +282,7 @@ void RepeatedBlock::bind(std::string_view name, values::ValueRef ref) {
     boundStamp_ = values::detail::lastStamp;
 }
 
-BlockResult RepeatedBlock::run(const BlockPlan& plan) {
+BlockResult RepeatedBlock::run(const compile::Code& code) {
     values::checkStack();
     if (!kept_) {
         if (roles_ == Roles::Both) {
@@ -300,7 +302,7 @@ BlockResult RepeatedBlock::run(const BlockPlan& plan) {
         localKey_ = frame_.local.layersKey();
     }
     const std::uint64_t stampBefore = values::detail::lastStamp;
-    runFrame(frame_, plan);
+    runFrame(frame_, code);
     frame_.written.clear();
     BlockResult result{std::move(frame_.returnValue), frame_.ended};
     frame_.returnValue.reset();

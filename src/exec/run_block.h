@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "parse/line_list.h"
+#include "compile/code.h"
 #include "values/value.h"
 #include "values/value_room.h"
 #include "values/warnings.h"
@@ -30,29 +30,27 @@ struct BlockResult {
     }
 };
 
-// Runs the lines. Each Scope that is passed is replaced at exit by the block's bindings of the
+// Runs the code. Each Scope that is passed is replaced at exit by the block's bindings of the
 // same role (the outer first, then the local). Errors pass through with their place attached.
-BlockResult runBlock(const parse::SharedLines& lines, values::Scope* outerScope,
+BlockResult runBlock(const compile::Code& code, values::Scope* outerScope,
                      values::Scope* localScope, Place place);
 
-struct BlockPlan;
+// Makes a called function's scope where its frame keeps it: make(context).
+struct ScopeMaker {
+    values::Scope (*make)(const void* context);
+    const void* context;
+};
 
-// runBlock for lines already planned.
-BlockResult runPlan(const BlockPlan& plan, values::Scope* outerScope, values::Scope* localScope,
-                    Place place);
-
-struct Frame;
-
-// runPlan for a called function's body in a frame made for it (its outer bindings the callee's
-// scope, no local ones), which is not given back. Gives BlockResult::returnValue.
-values::Value runBody(const BlockPlan& plan, Frame& f, Place place);
+// runBlock for a called function's body, its outer bindings the callee's scope (made by
+// `calleeScope`) and no local ones, which are not given back. Gives BlockResult::returnValue.
+values::Value runFunction(const compile::Code& body, ScopeMaker calleeScope, Place place);
 
 // The place of the statement running now, for blocks that run inside it; when no block runs,
 // the outermost place.
 Place currentPlace();
 
-// Sets the place code runs at when no block does ("<start-up>" line 1 until set): the file's
-// name must outlive its use.
+// Sets the place code runs at when no block does ("<start-up>" line 1 until set). A place's
+// file name must live as long as the run (a literal, or a name the code cache keeps).
 void setOutermostPlace(Place place);
 
 // The place and text of the statement running now, for a warning.

@@ -1,5 +1,5 @@
 // TokenLine and LineList: a statement as its ordered tokens, and a piece of code as its
-// ordered statements. Plain values; the split cache hands them out shared and immutable.
+// ordered statements. Plain values; compiled code keeps them shared and immutable.
 #pragma once
 
 #include <memory>

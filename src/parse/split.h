@@ -15,13 +15,6 @@ namespace parse {
 // values::ZorvError("recursion too deep") when braces or parentheses nest too deeply.
 LineList splitSource(std::string_view text, int debugLevel = 0);
 
-// splitSource(text, 0) through a bounded cache: the same text gives the same shared lines.
-SharedLines splitCached(std::string_view text);
-
-// splitCached for a text whose place is known: a SplitError it throws is placed there, the
-// text's first line being line `firstLine` of `file`.
-SharedLines splitPlaced(std::string_view text, std::string_view file, int firstLine);
-
 // The pieces between occurrences of `delimiter`; an empty last piece is not produced.
 std::vector<std::string> splitAtDelimiter(std::string_view text, char delimiter);
 

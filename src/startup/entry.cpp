@@ -15,7 +15,7 @@
 
 #include "builtins/registry.h"
 #include "exec/run_block.h"
-#include "parse/split.h"
+#include "compile/code.h"
 #include "startup/interpreter_stack.h"
 #include "startup/memory_limit.h"
 #include "startup/program.h"
@@ -73,9 +73,8 @@ void runStartup() {
     values::Scope locals;
     topLevel.bind("__REPL__", values::makeRef(values::makeString(std::string(kStartupScript))));
     auto run = [&](std::string_view text, int line) {
-        const parse::SharedLines lines =
-            values::makeShared<const parse::LineList>(parse::splitSource(text));
-        exec::runBlock(lines, &topLevel, &locals, exec::Place{"<start-up>", line});
+        const values::Shared<const compile::Code> code = compile::compileCode(text);
+        exec::runBlock(*code, &topLevel, &locals, exec::Place{"<start-up>", line});
     };
     run(kStartupScript.substr(0, kCheckStart), 1);
     builtins::restoreBuiltins();

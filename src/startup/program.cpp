@@ -7,7 +7,7 @@
 
 #include "builtins/registry.h"
 #include "exec/run_block.h"
-#include "parse/split.h"
+#include "compile/code_cache.h"
 #include "values/whole_file.h"
 
 namespace startup {
@@ -64,8 +64,9 @@ void runProgram(const ProgramSource& source, const std::vector<std::string>& arg
     values::Scope topLevel;
     values::Scope locals;
     topLevel.bind("__ARGS__", values::makeRef(argumentList(arguments)));
-    const parse::SharedLines lines = parse::splitPlaced(source.text, source.name, 1);
-    exec::runBlock(lines, &topLevel, &locals, exec::Place{source.name, 1});
+    const std::string_view name = compile::codeCache().keptName(source.name);
+    const values::Shared<const compile::Code> code = compile::codePlaced(source.text, name, 1);
+    exec::runBlock(*code, &topLevel, &locals, exec::Place{name, 1});
 }
 
 }  // namespace startup

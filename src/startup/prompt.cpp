@@ -10,9 +10,8 @@
 #include "builtins/line_editor.h"
 #include "builtins/registry.h"
 #include "eval/evaluate.h"
-#include "exec/block_plan.h"
+#include "compile/code.h"
 #include "exec/run_block.h"
-#include "parse/split.h"
 #include "startup/program.h"
 #include "startup/report.h"
 #include "values/convert.h"
@@ -50,7 +49,7 @@ const std::string* singleOperand(const parse::LineList& lines) {
             if (only) return nullptr;
             only = &token;
         }
-    if (!only || exec::findKeyword(*only)) return nullptr;
+    if (!only || compile::keywordOf(*only) != compile::Keyword::None) return nullptr;
     return only;
 }
 
@@ -78,22 +77,22 @@ void echoValue(const std::string& operand, PromptScopes& scopes, int line) {
 
 // Runs the lines as `exec` runs a text: in the prompt's scopes, which take the bindings the
 // lines leave. After an error the scopes stay as they were before the lines.
-void runLines(const parse::SharedLines& lines, PromptScopes& scopes, int line) {
-    if (const std::string* operand = singleOperand(*lines)) {
+void runLines(const compile::Code& code, PromptScopes& scopes, int line) {
+    if (const std::string* operand = singleOperand(*code.lines)) {
         echoValue(*operand, scopes, line);
         return;
     }
     values::Scope outer = scopes.outer;
     values::Scope local = scopes.local;
-    exec::runBlock(lines, &outer, &local, exec::Place{kPromptFile, line});
+    exec::runBlock(code, &outer, &local, exec::Place{kPromptFile, line});
     scopes.outer = std::move(outer);
     scopes.local = std::move(local);
 }
 
 // Runs the text and reports what goes wrong; the prompt goes on after any error.
-void runReported(const parse::SharedLines& lines, PromptScopes& scopes, int line) {
+void runReported(const compile::Code& code, PromptScopes& scopes, int line) {
     try {
-        runLines(lines, scopes, line);
+        runLines(code, scopes, line);
     } catch (const values::ZorvError& e) {
         reportError(e);
     } catch (const values::SplitError& e) {
@@ -110,7 +109,7 @@ void runReported(const parse::SharedLines& lines, PromptScopes& scopes, int line
 // The names Tab completes: keywords, built-ins and the names the prompt's scopes hold.
 std::vector<std::string> visibleNames(const PromptScopes& scopes) {
     std::vector<std::string> names;
-    for (std::string_view keyword : exec::keywordNames()) names.emplace_back(keyword);
+    for (std::string_view keyword : compile::keywordNames()) names.emplace_back(keyword);
     auto add = [&](const std::string& name, const values::ValueRef&) { names.push_back(name); };
     values::builtinTable().forEach(add);
     scopes.outer.forEachOwn(add);
@@ -163,9 +162,9 @@ void runPrompt(const std::vector<std::string>& arguments) {
             pending += '\n';
             pending += *typed;
         }
-        parse::SharedLines lines;
+        values::Shared<const compile::Code> code;
         try {
-            lines = values::makeShared<const parse::LineList>(parse::splitSource(pending));
+            code = compile::compileCode(pending);
         } catch (const values::SplitError&) {
             continue;  // a marker is open: the text goes on on the next line
         } catch (const values::ZorvError& e) {
@@ -174,7 +173,7 @@ void runPrompt(const std::vector<std::string>& arguments) {
             continue;
         }
         pending.clear();
-        runReported(lines, scopes, firstLine);
+        runReported(*code, scopes, firstLine);
     }
     values::consoleWrite("\n");
     values::consoleFlush();

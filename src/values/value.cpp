@@ -81,7 +81,6 @@ Value makeList() {
 Value makeScaffold() {
     Value v;
     v.setKind(kinds::Scaffold);
-    v.setCacheOwner(values::makeShared<SplitCacheRecord>());
     return v;
 }
 
@@ -131,7 +130,7 @@ void Value::dropExtras(ValueExtras* e) noexcept {
 }
 
 bool allDefault(const ValueExtras& e) {
-    return !e.hasSelf && !e.native && e.nativeArguments == 0 && !e.cacheOwner && e.bytes.empty() &&
+    return !e.hasSelf && !e.native && e.nativeArguments == 0 && e.bytes.empty() &&
            e.argNames.empty() && isPositiveZero(e.floatValue) && e.elements.empty() &&
            e.attributes.empty() && e.self.empty();
 }
@@ -179,10 +178,6 @@ void reset(Value& v) {
     e.self.reset();
     e.native = nullptr;
     e.nativeArguments = 0;
-    if (e.cacheOwner) {
-        e.cacheOwner->cacheLines.reset();
-        e.cacheOwner->cacheText.clear();
-    }
 }
 
 }  // namespace values

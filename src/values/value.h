@@ -1,6 +1,6 @@
 // The Value record every script value lives in, and ValueRef, the shared reference to one.
-// Owns: the fields (the rarely set ones in a record of their own), copying, normalize, reset,
-// the kind names and the split cache record. Text forms are in text_form.h, conversions in
+// Owns: the fields (the rarely set ones in a record of their own), copying, normalize, reset
+// and the kind names. Text forms are in text_form.h, conversions in
 // convert.h.
 #pragma once
 
@@ -14,7 +14,6 @@
 #include <utility>
 #include <vector>
 
-#include "parse/line_list.h"
 #include "values/pool.h"
 #include "values/scope.h"
 #include "values/shared_text.h"
@@ -102,14 +101,6 @@ private:
     static const Items empty_;
 };
 
-// The split cache of a scaffold: the class body text last split for a call, and its lines.
-// A Value and all its copies share one record, so a call through a copy fills the cache of
-// the Value it was copied from.
-struct SplitCacheRecord {
-    std::string cacheText;
-    parse::SharedLines cacheLines;
-};
-
 // The instance a method belongs to. A method kept inside its own instance holds it weakly (a
 // strong hold would be a cycle that is never reclaimed); every copy taken of the method holds
 // the instance strongly, so a method taken out keeps its instance alive.
@@ -163,7 +154,6 @@ struct alignas(16) ValueExtras {
     ElementList elements;
     Scope attributes;
     NativeFunction native = nullptr;
-    values::Shared<SplitCacheRecord> cacheOwner;
     // The next record waiting to be destroyed, while this one waits (see Value::dropExtras).
     ValueExtras* nextDrop = nullptr;
 };
@@ -226,6 +216,8 @@ struct Value {
     const SharedText& sharedText() const { return text_; }
     std::string& mutableText() { return text_.mutate(); }
     void setText(std::string text) { text_.assign(std::move(text)); }
+    // Takes the text (and its note) shared with another Value.
+    void setSharedText(SharedText text) { text_ = std::move(text); }
     void clearText() { text_.clear(); }
 
     Kind kind() const { return Kind::atIndex(static_cast<std::uint8_t>(word_ & kKindBits)); }
@@ -240,7 +232,6 @@ struct Value {
     const ElementList& elements() const { return extras().elements; }
     const Scope& attributes() const { return extras().attributes; }
     NativeFunction native() const { return extras().native; }
-    const values::Shared<SplitCacheRecord>& cacheOwner() const { return extras().cacheOwner; }
 
     void setHasSelf(bool on) {
         if (on || record()) mutableExtras().hasSelf = on;
@@ -252,9 +243,6 @@ struct Value {
     std::uint8_t nativeArguments() const { return extras().nativeArguments; }
     void setNativeArguments(std::uint8_t n) {
         if (n || record()) mutableExtras().nativeArguments = n;
-    }
-    void setCacheOwner(values::Shared<SplitCacheRecord> owner) {
-        if (owner || record()) mutableExtras().cacheOwner = std::move(owner);
     }
     SelfRef& mutableSelf() { return mutableExtras().self; }
     std::string& mutableBytes() { return mutableExtras().bytes.mutate(); }
@@ -332,7 +320,7 @@ inline Value makeInteger(std::int64_t i) {
 }
 Value makeFloat(long double f);
 Value makeList();
-// A new scaffold with no attributes and a split cache record of its own.
+// A new scaffold with no attributes.
 Value makeScaffold();
 
 // True when the kind is "integer" or "float".
@@ -366,7 +354,7 @@ inline bool isNormal(const Value& v) {
     return !v.record() || recordIsNormal(v);
 }
 
-// Empties every field and sets the kind to "" (cacheOwner is kept).
+// Empties every field and sets the kind to "".
 void reset(Value& v);
 
 // Values that normalize would change are remembered when they are made shared (makeRef) or

@@ -32,7 +32,6 @@ inline void expectSameFields(const values::Value& a, const values::Value& b) {
     });
     EXPECT_EQ(a.native(), b.native());
     EXPECT_EQ(a.nativeArguments(), b.nativeArguments());
-    EXPECT_EQ(a.cacheOwner(), b.cacheOwner());
 }
 
 }  // namespace testing_support

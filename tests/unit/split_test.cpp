@@ -154,48 +154,4 @@ TEST(SplitAtDelimiter, KeepsInnerEmptyPiecesAndDropsAnEmptyLastOne) {
     EXPECT_EQ(splitAtDelimiter("$", '$'), (V{""}));
 }
 
-TEST(SplitCached, GivesTheSameLinesAsSplitting) {
-    const char* text = "x = 1\ncompare x {\n  y = 2\n}";
-    EXPECT_EQ(*parse::splitCached(text), splitSource(text));
-    EXPECT_EQ(parse::splitCached(text), parse::splitCached(text));
-}
-
-// The cache is keyed by exactly the bytes of the view: a view into a longer text, texts that
-// differ only after a NUL, and texts that share a prefix each get their own lines.
-TEST(SplitCached, KeysOnTheWholeViewOnly) {
-    const std::string buffer = "p q\nr s";
-    const std::string_view head(buffer.data(), 3);
-    EXPECT_EQ(*parse::splitCached(head), (LineList{{"p", "q"}}));
-    EXPECT_EQ(*parse::splitCached(buffer), (LineList{{"p", "q"}, {"r", "s"}}));
-    EXPECT_EQ(*parse::splitCached(std::string_view(buffer.data() + 4, 3)), (LineList{{"r", "s"}}));
-    const std::string withNul("u\0v w", 5);
-    const std::string otherNul("u\0v x", 5);
-    EXPECT_EQ(*parse::splitCached(withNul), (LineList{{std::string("u\0v", 3), "w"}}));
-    EXPECT_EQ(*parse::splitCached(otherNul), (LineList{{std::string("u\0v", 3), "x"}}));
-    EXPECT_EQ(parse::splitCached(head), parse::splitCached(std::string("p q")));
-}
-
-TEST(SplitCached, AnUnclosedTextFailsEveryTime) {
-    EXPECT_THROW(parse::splitCached("f (x"), values::SplitError);
-    EXPECT_THROW(parse::splitCached("f (x"), values::SplitError);
-}
-
-// A text past the cache's bound is split but not kept; smaller texts are still served.
-TEST(SplitCached, TextsBeyondTheBoundStillSplit) {
-    const std::string big(9u << 20, 'a');
-    parse::SharedLines first = parse::splitCached(big);
-    ASSERT_EQ(first->size(), 1u);
-    EXPECT_EQ((*first)[0][0].size(), big.size());
-    EXPECT_NE(parse::splitCached(big), first);
-    EXPECT_EQ(parse::splitCached("k"), parse::splitCached("k"));
-}
-
-}  // namespace
-
-namespace {
-
-TEST(SplitCached, AnEmptyTextWithoutStorageIsSplitToo) {
-    EXPECT_EQ(*parse::splitCached(std::string_view()), parse::LineList{{""}});
-}
-
 }  // namespace

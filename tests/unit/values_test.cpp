@@ -1,5 +1,5 @@
 // The Value record: kinds, defaults, member-wise copying with shared references, moving, the
-// split cache record, normalize, reset, the plain-value checks and isNumber.
+// note kept with a text, normalize, reset, the plain-value checks and isNumber.
 #include <gtest/gtest.h>
 #include <pthread.h>
 
@@ -46,10 +46,6 @@ Value everyPayload(const std::string& kind) {
     v.mutableElements().push_back(values::makeRef(values::makeInteger(1)));
     v.mutableAttributes().bind("m", values::makeRef(values::makeInteger(2)));
     v.setNative(dummyNative);
-    v.setCacheOwner(values::makeShared<values::SplitCacheRecord>());
-    v.cacheOwner()->cacheText = "x = 1";
-    v.cacheOwner()->cacheLines =
-        values::makeShared<const parse::LineList>(parse::LineList{{"x", "=", "1"}});
     return v;
 }
 
@@ -77,7 +73,7 @@ TEST(Kind, EveryNameIsOneKindAndOnlyTheFixedOnesAreKnownByName) {
     EXPECT_THROW(values::Kind("Integer"), values::ZorvError);
 }
 
-// Every field but the kind and the split cache record at its default.
+// Every field but the kind at its default.
 void expectEveryPayloadEmpty(const Value& v) {
     EXPECT_FALSE(v.hasSelf());
     EXPECT_EQ(v.self().get(), nullptr);
@@ -127,7 +123,6 @@ TEST(Value, MovingTakesTheRecordAndLeavesTheKindAndInteger) {
     EXPECT_FALSE(source.hasSelf());
     EXPECT_TRUE(source.bytes().empty());
     EXPECT_TRUE(source.elements().empty());
-    EXPECT_EQ(source.cacheOwner(), nullptr);
 
     // The target's own record goes, with the references it held.
     ValueRef heldByTarget = values::makeRef(values::makeInteger(1));
@@ -145,7 +140,6 @@ TEST(Value, MovingTakesTheRecordAndLeavesTheKindAndInteger) {
     EXPECT_EQ(target.kind(), values::kinds::Bytes);
     EXPECT_EQ(target.bytes(), expected.bytes());
     EXPECT_EQ(target.elements()[0], expected.elements()[0]);
-    EXPECT_EQ(target.cacheOwner(), expected.cacheOwner());
 
     // A Value without a record moves its kind alone.
     Value plain = values::makeString("s");
@@ -220,19 +214,30 @@ TEST(Value, CopiesShareElementAndAttributeValuesButNotTheirLists) {
     EXPECT_EQ(values::toText(*source.attributes().find("a")), "also");
 }
 
-TEST(Value, CopiesShareTheSplitCacheRecordOfTheirSource) {
-    Value original = values::makeScaffold();
-    ASSERT_NE(original.cacheOwner(), nullptr);
+TEST(Value, CopiesShareTheNoteOfTheirTextUntilItIsWritten) {
+    Value original = values::makeString("{end 1}");
+    ASSERT_NE(original.sharedText().makeNote(), nullptr);
+    original.sharedText().note()->line = 12;
     Value copy = original;
     Value assigned;
     assigned = copy;
-    EXPECT_EQ(copy.cacheOwner(), original.cacheOwner());
-    EXPECT_EQ(assigned.cacheOwner(), original.cacheOwner());
+    ASSERT_NE(assigned.sharedText().note(), nullptr);
+    EXPECT_EQ(assigned.sharedText().note()->line, 12);
 
-    assigned.cacheOwner()->cacheText = "filled through a copy of a copy";
-    EXPECT_EQ(original.cacheOwner()->cacheText, "filled through a copy of a copy");
+    // Writing a text, shared or not, leaves no note on it; the other copies keep theirs.
+    assigned.mutableText() += " ";
+    EXPECT_EQ(assigned.sharedText().note(), nullptr);
+    EXPECT_EQ(original.sharedText().note()->line, 12);
+    Value alone = values::makeString("{end 2}");
+    alone.sharedText().makeNote();
+    alone.mutableText() += " ";
+    EXPECT_EQ(alone.sharedText().note(), nullptr);
+    alone.sharedText().makeNote();
+    alone.setText("{end 3}");
+    EXPECT_EQ(alone.sharedText().note(), nullptr);
 
-    EXPECT_NE(values::makeScaffold().cacheOwner(), original.cacheOwner());
+    // An empty text has no buffer to carry a note.
+    EXPECT_EQ(Value().sharedText().makeNote(), nullptr);
 }
 
 TEST(Value, DestroyingACopyLeavesTheSharedValuesAlone) {
@@ -313,8 +318,6 @@ TEST(Value, NormalizeEmptiesEveryPayloadTheKindDoesNotUse) {
         EXPECT_EQ(v.native(), before.native());
         EXPECT_TRUE(v.hasSelf());
         EXPECT_EQ(v.self().get(), before.self().get());
-        EXPECT_EQ(v.cacheOwner(), before.cacheOwner());
-        EXPECT_EQ(v.cacheOwner()->cacheText, "x = 1");
         // The released references leave the shared Values as they were.
         EXPECT_EQ(before.elements()[0]->intValue, 1);
         EXPECT_EQ(before.attributes().find("m")->intValue, 2);
@@ -376,18 +379,14 @@ TEST(Value, OnlyValuesNeedingNormalizeAreRecorded) {
     values::setWrittenValues(previous);
 }
 
-TEST(Value, ResetEmptiesEverythingButKeepsTheCacheRecord) {
+TEST(Value, ResetEmptiesEverything) {
     for (const std::string& kind : kAllKinds) {
         SCOPED_TRACE(kind);
         Value v = everyPayload(kind);
         ValueRef self = v.self().get();
-        auto record = v.cacheOwner();
         values::reset(v);
         EXPECT_EQ(v.kind(), "");
         expectEveryPayloadEmpty(v);
-        EXPECT_EQ(v.cacheOwner(), record);
-        EXPECT_TRUE(v.cacheOwner()->cacheText.empty());
-        EXPECT_EQ(v.cacheOwner()->cacheLines, nullptr);
         EXPECT_EQ(values::toText(v), "");
         EXPECT_TRUE(values::isNormal(v));
         EXPECT_EQ(values::toText(*self), "owner");
@@ -440,9 +439,6 @@ TEST(Value, PlainIntegerAndStringAreWhatTheMakersMake) {
         {"self", [](Value& v) { v.mutableSelf() = values::makeRef(values::makeInteger(1)); }, false,
          false},
         {"native", [](Value& v) { v.setNative(dummyNative); }, false, false},
-        {"cache record",
-         [](Value& v) { v.setCacheOwner(values::makeShared<values::SplitCacheRecord>()); }, false,
-         false},
     };
     for (const Case& row : table) {
         SCOPED_TRACE(row.what);

@@ -1,27 +1,14 @@
-#include "eval/chain_cache.h"
+#include "compile/chain.h"
 
-#include <cstdint>
-
-#include "eval/operators.h"
-#include "eval/token_kinds.h"
+#include "compile/token_kinds.h"
 #include "parse/split.h"
 #include "values/errors.h"
 #include "values/numbers.h"
 
-namespace eval {
+namespace compile {
 namespace {
 
-constexpr std::size_t kSlots = 1024;
-// Longer texts are compiled each time (each slot keeps a copy of its text).
-constexpr std::size_t kMaxSlotText = 4096;
-
-struct Slot {
-    const char* data = nullptr;
-    std::string text;
-    values::Shared<const CompiledChain> chain;
-};
-
-// The literal Value of the token as evaluateOperand would make it, when it is one.
+// The literal Value of the token as evaluating it would make it, when it is one.
 bool literalOf(const std::string& token, values::Value& literal) {
     if (token.empty()) return false;
     try {
@@ -52,9 +39,16 @@ bool literalOf(const std::string& token, values::Value& literal) {
     return false;
 }
 
-values::Shared<const CompiledChain> compile(std::string_view text) {
+}  // namespace
+
+values::Shared<const CompiledChain> compileChain(std::string_view text) {
+    // An expression may be wrapped in one pair of parentheses.
+    if (!text.empty() && text.front() == '(') {
+        text.remove_prefix(1);
+        if (!text.empty()) text.remove_suffix(1);
+    }
     auto chain = values::makeShared<CompiledChain>();
-    chain->lines = parse::splitCached(text);
+    chain->lines = values::makeShared<const parse::LineList>(parse::splitSource(text));
     const parse::TokenLine& queue = chain->lines->front();
     chain->tokens.resize(queue.size());
     for (std::size_t i = 0; i < queue.size(); ++i) {
@@ -71,19 +65,4 @@ values::Shared<const CompiledChain> compile(std::string_view text) {
     return chain;
 }
 
-}  // namespace
-
-values::Shared<const CompiledChain> compiledChain(std::string_view text) {
-    if (text.size() > kMaxSlotText) return compile(text);
-    static Slot slots[kSlots];
-    auto address = reinterpret_cast<std::uintptr_t>(text.data());
-    Slot& slot = slots[((address >> 3) ^ (address >> 13) ^ text.size()) % kSlots];
-    if (!slot.chain || slot.data != text.data() || slot.text != text) {
-        slot.chain = compile(text);
-        slot.data = text.data();
-        slot.text.assign(text);
-    }
-    return slot.chain;
-}
-
-}  // namespace eval
+}  // namespace compile

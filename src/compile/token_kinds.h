@@ -6,7 +6,7 @@
 
 #include "values/numbers.h"
 
-namespace eval {
+namespace compile {
 
 // Whether evaluating the text may run code: a call, a block, a square-bracket read or a class
 // literal may; names, literals, operators and groups of them may not.
@@ -22,4 +22,4 @@ inline bool isPlainName(std::string_view token) {
     return token.find_first_of(".[") == std::string_view::npos && !values::isIntegerLiteral(token);
 }
 
-}  // namespace eval
+}  // namespace compile

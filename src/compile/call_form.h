@@ -1,0 +1,58 @@
+// CallForm: a call text "$callee$(arguments)$L(names)" cut once into its parts. The argument
+// tokens, their chains and the captured names are compiled at the first call through the form
+// and linked to it for good.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "compile/chain.h"
+#include "parse/line_list.h"
+#include "values/lookup_site.h"
+#include "values/scope.h"
+
+namespace compile {
+
+struct CallForm {
+    std::string callee;
+    bool hasArguments = false;
+    std::string argumentText;
+    bool hasCaptures = false;
+    // The names between "L(" and ")"; a capture piece shorter than "L()" names none, while the
+    // empty text of exactly "L()" splits into one empty name.
+    bool capturesNames = false;
+    std::string captureText;
+    // No argument can run code: nothing can change the callee's Value before the call has
+    // used it, so a callee that is a name, or a name's member "(name -> "member")", is read
+    // in place, not copied.
+    bool argumentsRunNoCode = false;
+    bool readCalleeInPlace = false;  // the callee is a name
+    // Linked at the first call that needs them: the argument tokens and each one's chain, the
+    // captured names, the callee's chain when it is evaluated.
+    mutable parse::SharedLines argumentLines;
+    mutable std::vector<values::Shared<const CompiledChain>> argumentChains;
+    mutable parse::SharedLines captureNames;
+    mutable values::Shared<const CompiledChain> calleeChain;
+    mutable values::LookupSite calleeSite;  // the last lookup of a callee read in place
+    // The scope of a native that reads only its arguments: their entries are kept from one
+    // call to the next.
+    mutable values::Scope nativeArguments;
+};
+
+// The parts of the call text (which begins with "$").
+values::Shared<const CallForm> compileCall(std::string_view text);
+
+// Splits the argument text and links its tokens to the form, with room for their chains.
+void linkArguments(const CallForm& form);
+
+// The argument tokens, split at the first call that needs them and linked to the form.
+[[gnu::always_inline]] inline const parse::TokenLine& argumentTokens(const CallForm& form) {
+    if (!form.argumentLines) linkArguments(form);
+    return form.argumentLines->front();
+}
+
+// The captured names, split at the first call that needs them and linked to the form.
+const parse::TokenLine& capturedNames(const CallForm& form);
+
+}  // namespace compile

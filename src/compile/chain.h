@@ -1,0 +1,52 @@
+// CompiledChain: an expression text compiled once into its queue of tokens, each told apart
+// ahead of evaluation (operator, "not", plain name, literal with its Value). What a token
+// holds inside (a group's chain, a call's parts, a block's body) is compiled at its first
+// evaluation and linked to the token for good.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "compile/operator_token.h"
+#include "parse/line_list.h"
+#include "values/lookup_site.h"
+#include "values/value.h"
+
+namespace compile {
+
+struct CompiledChain;
+struct CallForm;
+struct Code;
+
+struct ChainToken {
+    const std::string* text = nullptr;
+    bool isNot = false;
+    bool isOperator = false;
+    Operator op = Operator::None;  // the operator the token is, when it is one
+    bool plainName = false;
+    bool runsCode = false;
+    // A number or string literal whose Value is known (a number out of range is not: its
+    // error is raised when it is evaluated).
+    bool hasLiteral = false;
+    values::Value literal;
+    // Linked at the token's first evaluation, and never changed after: the chain inside a
+    // group token, the parts of a call token, the body of a block token.
+    mutable values::Shared<const CompiledChain> group;
+    mutable values::Shared<const CallForm> call;
+    mutable values::Shared<const Code> body;
+    mutable values::LookupSite site;  // a plain name's last lookup
+};
+
+struct CompiledChain {
+    parse::SharedLines lines;
+    std::vector<ChainToken> tokens;
+    bool runsCode = false;  // some token may run code
+};
+
+// The text split as one statement, with its tokens told apart; a text beginning with "(" is
+// read without its first and last character (the parentheses that enclose a group). Throws
+// what splitting throws.
+values::Shared<const CompiledChain> compileChain(std::string_view text);
+
+}  // namespace compile

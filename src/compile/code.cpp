@@ -1,0 +1,83 @@
+#include "compile/code.h"
+
+#include <algorithm>
+#include <array>
+
+#include "parse/split.h"
+
+namespace compile {
+namespace {
+
+struct KeywordName {
+    std::string_view name;
+    Keyword keyword;
+};
+
+constexpr std::array<KeywordName, 13> kKeywords = {{
+    {"compare", Keyword::Compare},
+    {"each", Keyword::Each},
+    {"until", Keyword::Until},
+    {"end", Keyword::End},
+    {"add", Keyword::Add},
+    {"remove", Keyword::Remove},
+    {"list", Keyword::List},
+    {"where", Keyword::Where},
+    {"index", Keyword::Index},
+    {"exec", Keyword::Exec},
+    {"also", Keyword::Also},
+    {"class", Keyword::Class},
+    {"delete", Keyword::Delete},
+}};
+
+// The line feeds inside the tokens of one statement: a block, group or string that spans
+// lines keeps them, so the next statement starts that many lines further down.
+int innerLineFeeds(const parse::TokenLine& line) {
+    int count = 0;
+    for (const std::string& token : line)
+        count += static_cast<int>(std::count(token.begin(), token.end(), '\n'));
+    return count;
+}
+
+}  // namespace
+
+Keyword keywordOf(std::string_view token) {
+    for (const KeywordName& k : kKeywords)
+        if (k.name == token) return k.keyword;
+    return Keyword::None;
+}
+
+std::vector<std::string_view> keywordNames() {
+    std::vector<std::string_view> names;
+    for (const KeywordName& k : kKeywords) names.push_back(k.name);
+    return names;
+}
+
+values::Shared<const Code> compileCode(std::string_view text) {
+    auto code = values::makeShared<Code>();
+    code->lines = values::makeShared<const parse::LineList>(parse::splitSource(text));
+    int offset = 0;
+    for (const parse::TokenLine& line : *code->lines) {
+        CompiledStatement statement;
+        statement.lineOffset = offset;
+        offset += 1 + innerLineFeeds(line);
+        for (const std::string& token : line)
+            if (!token.empty()) statement.tokens.push_back(&token);
+        if (statement.tokens.empty()) continue;
+        statement.keyword = keywordOf(*statement.tokens[0]);
+        if (statement.keyword == Keyword::None && statement.tokens.size() >= 2)
+            statement.compound = compoundOperator(*statement.tokens[1]);
+        const char targetStart = statement.tokens[0]->front();
+        statement.compoundOnName = statement.compound != Operator::None &&
+                                   statement.tokens.size() >= 3 && targetStart != '[' &&
+                                   targetStart != '(';
+        code->statements.push_back(std::move(statement));
+    }
+    return code;
+}
+
+std::string_view bodyText(std::string_view token) {
+    if (token.size() < 2) return {};
+    return token.substr(1, token.size() - 2);
+}
+
+}  // namespace compile

@@ -1,0 +1,73 @@
+// Code: a code text (a block or function body, an exec or also text, a class body) compiled
+// once: its statements, each with its non-empty tokens, the line it stands on and the form it
+// has (a keyword statement, a call, an assignment). What a statement's operands hold inside is
+// compiled at their first run and linked to the statement for good.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "compile/chain.h"
+#include "compile/operator_token.h"
+#include "parse/line_list.h"
+#include "values/lookup_site.h"
+
+namespace compile {
+
+// The statement keywords, in the order of the language's KeywordSet; None for a call or an
+// assignment.
+enum class Keyword : std::uint8_t {
+    None,
+    Compare,
+    Each,
+    Until,
+    End,
+    Add,
+    Remove,
+    List,
+    Where,
+    Index,
+    Exec,
+    Also,
+    Class,
+    Delete,
+};
+
+// The keyword the token is; None when it is no keyword.
+Keyword keywordOf(std::string_view token);
+
+// The statement keywords' names, in the order of the language's KeywordSet.
+std::vector<std::string_view> keywordNames();
+
+struct CompiledStatement {
+    std::vector<const std::string*> tokens;  // never empty
+    int lineOffset = 0;                      // lines below the block's first line
+    Keyword keyword = Keyword::None;
+    // What an assignment "name OP= value" applies (its operator's first character).
+    Operator compound = Operator::None;
+    // The statement is "name OP= value" with a plain name for its target.
+    bool compoundOnName = false;
+    // Linked at first use: the chains of the first tokens (by index) and the body of the body
+    // token (the third).
+    mutable values::Shared<const CompiledChain> chains[3];
+    mutable values::Shared<const Code> body;
+    // The last lookup of an assignment's plain target, or of the variable a keyword statement
+    // names first.
+    mutable values::LookupSite target;
+    mutable parse::SharedLines targetPath;  // the names of an assignment's "(a b)" target
+};
+
+struct Code {
+    parse::SharedLines lines;  // what the statements' tokens lie in
+    std::vector<CompiledStatement> statements;
+};
+
+// The text split into statements and compiled. Throws what splitting throws.
+values::Shared<const Code> compileCode(std::string_view text);
+
+// The text inside a body token: without its first and last character.
+std::string_view bodyText(std::string_view token);
+
+}  // namespace compile
