@@ -31,13 +31,22 @@ class Terminal:
                 self.shown += chunk
         return self.shown.count(wanted) >= count
 
-    def editing(self, seconds=30.0):
-        """Waits until the line editor has the terminal (line mode off): keys typed earlier
-        are read in line mode, where Ctrl-D is not passed on as a key."""
+    def editing(self, seconds=30.0, settled=0.15):
+        """Waits until the line editor has the terminal (line mode off) and has kept it for
+        SETTLED seconds: keys typed earlier are read in line mode, where Ctrl-D is not passed
+        on as a key, and keys typed while the editor sets the terminal up around its prompt
+        can sit unread in the terminal until more keys come."""
         deadline = time.time() + seconds
-        while termios.tcgetattr(self.fd)[3] & termios.ICANON and time.time() < deadline:
-            self.wait_for(b"never shown", seconds=0.05)
-        return not termios.tcgetattr(self.fd)[3] & termios.ICANON
+        since = None
+        while time.time() < deadline:
+            if termios.tcgetattr(self.fd)[3] & termios.ICANON:
+                since = None
+            elif since is None:
+                since = time.time()
+            elif time.time() - since >= settled:
+                return True
+            self.wait_for(b"never shown", seconds=0.01)
+        return False
 
     def type(self, keys):
         os.write(self.fd, keys)
