@@ -29,7 +29,8 @@ values::Shared<const CallForm> compileCall(std::string_view text) {
         if (parts->capturesNames) parts->captureText = last.substr(2, last.size() - 3);
     }
     parts->argumentsRunNoCode = !(parts->hasArguments && mayRunCode(parts->argumentText));
-    parts->readCalleeInPlace = parts->argumentsRunNoCode && isPlainName(parts->callee);
+    if (isPlainName(parts->callee)) parts->calleeName = values::intern(parts->callee);
+    parts->readCalleeInPlace = parts->argumentsRunNoCode && parts->calleeName;
     return parts;
 }
 
@@ -39,11 +40,15 @@ void linkArguments(const CallForm& form) {
     form.argumentLines = std::move(lines);
 }
 
-const parse::TokenLine& capturedNames(const CallForm& form) {
-    if (!form.captureNames)
-        form.captureNames =
-            values::makeShared<const parse::LineList>(parse::splitSource(form.captureText));
-    return form.captureNames->front();
+const std::vector<values::Symbol>& capturedNames(const CallForm& form) {
+    if (!form.capturesLinked) {
+        const parse::LineList lines = parse::splitSource(form.captureText);
+        std::vector<values::Symbol> names;
+        for (const std::string& name : lines.front()) names.push_back(values::intern(name));
+        form.captureNames = std::move(names);
+        form.capturesLinked = true;
+    }
+    return form.captureNames;
 }
 
 }  // namespace compile

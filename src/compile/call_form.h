@@ -9,8 +9,8 @@
 
 #include "compile/chain.h"
 #include "parse/line_list.h"
-#include "values/lookup_site.h"
 #include "values/scope.h"
+#include "values/symbol.h"
 
 namespace compile {
 
@@ -28,13 +28,14 @@ struct CallForm {
     // in place, not copied.
     bool argumentsRunNoCode = false;
     bool readCalleeInPlace = false;  // the callee is a name
+    values::Symbol calleeName;       // the callee's name, when it is a plain name
     // Linked at the first call that needs them: the argument tokens and each one's chain, the
     // captured names, the callee's chain when it is evaluated.
     mutable parse::SharedLines argumentLines;
     mutable std::vector<values::Shared<const CompiledChain>> argumentChains;
-    mutable parse::SharedLines captureNames;
+    mutable std::vector<values::Symbol> captureNames;
+    mutable bool capturesLinked = false;
     mutable values::Shared<const CompiledChain> calleeChain;
-    mutable values::LookupSite calleeSite;  // the last lookup of a callee read in place
     // The scope of a native that reads only its arguments: their entries are kept from one
     // call to the next.
     mutable values::Scope nativeArguments;
@@ -53,6 +54,6 @@ void linkArguments(const CallForm& form);
 }
 
 // The captured names, split at the first call that needs them and linked to the form.
-const parse::TokenLine& capturedNames(const CallForm& form);
+const std::vector<values::Symbol>& capturedNames(const CallForm& form);
 
 }  // namespace compile

@@ -60,6 +60,12 @@ values::Shared<const CompiledChain> compileChain(std::string_view text) {
         t.plainName = isPlainName(queue[i]);
         t.runsCode = mayRunCode(queue[i]);
         t.hasLiteral = literalOf(queue[i], t.literal);
+        if (t.plainName) {
+            t.name = values::intern(queue[i]);
+        } else if (i > 0 && chain->tokens[i - 1].op == Operator::Attribute && t.hasLiteral &&
+                   t.literal.kind() == values::kinds::String) {
+            t.name = values::intern(t.literal.text());
+        }
         chain->runsCode = chain->runsCode || t.runsCode;
     }
     return chain;

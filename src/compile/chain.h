@@ -10,7 +10,7 @@
 
 #include "compile/operator_token.h"
 #include "parse/line_list.h"
-#include "values/lookup_site.h"
+#include "values/symbol.h"
 #include "values/value.h"
 
 namespace compile {
@@ -35,7 +35,8 @@ struct ChainToken {
     mutable values::Shared<const CompiledChain> group;
     mutable values::Shared<const CallForm> call;
     mutable values::Shared<const Code> body;
-    mutable values::LookupSite site;  // a plain name's last lookup
+    // The name a plain name token reads, and the attribute a string literal after "->" names.
+    values::Symbol name;
 };
 
 struct CompiledChain {

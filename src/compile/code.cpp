@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "compile/token_kinds.h"
 #include "parse/split.h"
 
 namespace compile {
@@ -60,16 +61,18 @@ values::Shared<const Code> compileCode(std::string_view text) {
         CompiledStatement statement;
         statement.lineOffset = offset;
         offset += 1 + innerLineFeeds(line);
-        for (const std::string& token : line)
-            if (!token.empty()) statement.tokens.push_back(&token);
+        for (const std::string& token : line) {
+            if (token.empty()) continue;
+            statement.tokens.push_back(&token);
+            statement.names.push_back(isPlainName(token) ? values::intern(token)
+                                                         : values::Symbol());
+        }
         if (statement.tokens.empty()) continue;
         statement.keyword = keywordOf(*statement.tokens[0]);
         if (statement.keyword == Keyword::None && statement.tokens.size() >= 2)
             statement.compound = compoundOperator(*statement.tokens[1]);
-        const char targetStart = statement.tokens[0]->front();
         statement.compoundOnName = statement.compound != Operator::None &&
-                                   statement.tokens.size() >= 3 && targetStart != '[' &&
-                                   targetStart != '(';
+                                   statement.tokens.size() >= 3 && statement.names[0];
         code->statements.push_back(std::move(statement));
     }
     return code;

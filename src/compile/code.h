@@ -12,7 +12,7 @@
 #include "compile/chain.h"
 #include "compile/operator_token.h"
 #include "parse/line_list.h"
-#include "values/lookup_site.h"
+#include "values/symbol.h"
 
 namespace compile {
 
@@ -43,20 +43,21 @@ std::vector<std::string_view> keywordNames();
 
 struct CompiledStatement {
     std::vector<const std::string*> tokens;  // never empty
-    int lineOffset = 0;                      // lines below the block's first line
+    // The name of each token that is a plain name (no Symbol for the others).
+    std::vector<values::Symbol> names;
+    int lineOffset = 0;  // lines below the block's first line
     Keyword keyword = Keyword::None;
     // What an assignment "name OP= value" applies (its operator's first character).
     Operator compound = Operator::None;
-    // The statement is "name OP= value" with a plain name for its target.
+    // The statement is "name OP= value" with a plain name for its target (names[0]).
     bool compoundOnName = false;
     // Linked at first use: the chains of the first tokens (by index) and the body of the body
     // token (the third).
     mutable values::Shared<const CompiledChain> chains[3];
     mutable values::Shared<const Code> body;
-    // The last lookup of an assignment's plain target, or of the variable a keyword statement
-    // names first.
-    mutable values::LookupSite target;
-    mutable parse::SharedLines targetPath;  // the names of an assignment's "(a b)" target
+    // The names of an assignment's "(a b)" target, linked at first use.
+    mutable std::vector<values::Symbol> targetPath;
+    mutable bool targetPathLinked = false;
 };
 
 struct Code {

@@ -45,25 +45,23 @@ const Value* memberInPlace(const CallForm& parts, const ScopeView& scope) {
         tokens[1].op != Operator::Attribute || !tokens[2].hasLiteral ||
         tokens[2].literal.kind() != values::kinds::String)
         return nullptr;
-    const values::ValueRef* holder = scope.findRef(*tokens[0].text, tokens[0].site);
+    const values::ValueRef* holder = scope.findRef(tokens[0].name);
     if (!holder || !*holder) return &unspecifiedValue();
-    const Value* member = (*holder)->attributes().find(tokens[2].literal.text());
+    const Value* member = (*holder)->attributes().find(tokens[2].name);
     return member ? member : &unspecifiedValue();
 }
 
-constexpr std::string_view kFirstArgumentNames[] = {"arg0", "arg1", "arg2", "arg3",
-                                                    "arg4", "arg5", "arg6", "arg7"};
-
-[[gnu::noinline]] std::string_view formedArgumentName(std::size_t i, std::string& formed) {
-    formed = "arg" + std::to_string(i);
-    return formed;
+// The name argument i is bound to: the callee's own name for it, else arg0, arg1, ...
+values::Symbol argumentName(const Value& callee, std::size_t i) {
+    if (i < callee.argNames().size()) return values::intern(callee.argNames()[i]);
+    if (i < values::kNamedArguments) return values::argumentSymbol(i);
+    return values::intern("arg" + std::to_string(i));
 }
 
-// The name argument i is bound to; `formed` keeps a name made for it.
-inline std::string_view argumentName(const Value& callee, std::size_t i, std::string& formed) {
-    if (i < callee.argNames().size()) return callee.argNames()[i];
-    if (i < std::size(kFirstArgumentNames)) return kFirstArgumentNames[i];
-    return formedArgumentName(i, formed);
+// The name "self", which a method's scope binds to its instance.
+values::Symbol selfName() {
+    static const values::Symbol self = values::intern("self");
+    return self;
 }
 
 using compile::argumentTokens;
@@ -90,7 +88,7 @@ Scope buildCalleeScope(const CallForm& parts, const Value& callee, const ScopeVi
     Scope calleeScope = parts.hasCaptures ? Scope() : scope.layered();
     if (parts.hasCaptures) {
         if (parts.capturesNames) {
-            for (const std::string& name : compile::capturedNames(parts)) {
+            for (const values::Symbol name : compile::capturedNames(parts)) {
                 const ValueRef* ref = scope.findRef(name);
                 calleeScope.bind(name, ref ? *ref : ValueRef());
             }
@@ -100,15 +98,10 @@ Scope buildCalleeScope(const CallForm& parts, const Value& callee, const ScopeVi
         const std::size_t count = argumentTokens(parts).size();
         for (std::size_t i = 0; i < count; ++i) {
             ValueRef argument = argumentRef(parts, i, scope);
-            if (i >= callee.argNames().size() && i < std::size(kFirstArgumentNames)) {
-                calleeScope.bindLastingName(kFirstArgumentNames[i], std::move(argument));
-            } else {
-                std::string formed;
-                calleeScope.bind(argumentName(callee, i, formed), std::move(argument));
-            }
+            calleeScope.bind(argumentName(callee, i), std::move(argument));
         }
     }
-    if (callee.hasSelf()) calleeScope.bindLastingName("self", callee.self().get());
+    if (callee.hasSelf()) calleeScope.bind(selfName(), callee.self().get());
     return calleeScope;
 }
 
@@ -153,10 +146,10 @@ Value callWithArgumentsOnly(const CallForm& parts, const Value& callee, const Sc
     // next call): the native runs no code meanwhile.
     Scope& arguments = parts.nativeArguments;
     for (std::size_t i = 0; i < read; ++i)
-        arguments.bindLastingName(kFirstArgumentNames[i], std::move(given[i]));
+        arguments.bind(values::argumentSymbol(i), std::move(given[i]));
     Value result = native(arguments);
     for (std::size_t i = 0; i < read; ++i)
-        arguments.bindLastingName(kFirstArgumentNames[i], ValueRef());
+        arguments.bind(values::argumentSymbol(i), ValueRef());
     return result;
 }
 
@@ -269,7 +262,7 @@ Value callValueKept(std::string_view callText, values::Shared<const CallForm>& k
     values::ValueRoom calleeStorage;
     const Value* callee = nullptr;
     if (parts.readCalleeInPlace) {
-        const values::ValueRef* ref = scope.findCalleeRef(parts.callee, parts.calleeSite);
+        const values::ValueRef* ref = scope.findRef(parts.calleeName);
         callee = ref && *ref ? ref->get() : &unspecifiedValue();
     } else {
         callee = memberInPlace(parts, scope);

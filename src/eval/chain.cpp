@@ -42,7 +42,7 @@ namespace {
 inline const Value& operand(const ChainToken& token, const ScopeView& scope, bool runBlocks,
                             bool keep, values::ValueRoom& storage) {
     if (!keep && token.plainName) {
-        const values::ValueRef* ref = scope.findRef(*token.text, token.site);
+        const values::ValueRef* ref = scope.findRef(token.name);
         return ref && *ref ? **ref : unboundName(*token.text, scope);
     }
     if (token.hasLiteral) return token.literal;

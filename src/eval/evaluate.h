@@ -57,7 +57,7 @@ const values::Value& evaluateChainMade(std::string_view text,
                                                                const ScopeView& scope) {
     if (token.hasLiteral) return &token.literal;
     if (!token.plainName || token.isNot || token.isOperator) return nullptr;
-    const values::ValueRef* ref = scope.findRef(*token.text, token.site);
+    const values::ValueRef* ref = scope.findRef(token.name);
     return ref && *ref ? ref->get() : &unboundName(*token.text, scope);
 }
 

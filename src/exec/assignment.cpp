@@ -13,7 +13,7 @@ namespace {
 }
 
 // A new "unspecified" for a name with no Value: bound where it has an entry, else locally.
-[[gnu::noinline]] const values::ValueRef& newTarget(Frame& f, std::string_view name,
+[[gnu::noinline]] const values::ValueRef& newTarget(Frame& f, values::Symbol name,
                                                     const values::ValueRef* bound) {
     // No entry at all is in neither scope; an empty entry may be in either.
     values::ValueRef* slot = bound && f.outer.contains(name) ? &f.outer.lookupOrInsert(name)
@@ -23,25 +23,36 @@ namespace {
 }
 
 // The entry of the Value a plain name assigns to, good until the scopes change; a name bound
-// nowhere gets a new local "unspecified". `site` remembers the lookup, when there is one to
-// remember it in.
-inline const values::ValueRef& plainTarget(Frame& f, std::string_view name,
-                                           eval::LookupSite* site = nullptr) {
-    const values::ValueRef* bound = site ? f.view().findRef(name, *site) : findVariable(f, name);
+// nowhere gets a new local "unspecified".
+inline const values::ValueRef& plainTarget(Frame& f, values::Symbol name) {
+    const values::ValueRef* bound = findVariable(f, name);
     if (bound && *bound) return *bound;
     return newTarget(f, name, bound);
 }
 
+// The names of the path "root a b", split and interned.
+std::vector<values::Symbol> pathNames(std::string_view pathText) {
+    const parse::LineList lines = parse::splitSource(pathText);
+    std::vector<values::Symbol> names;
+    for (const std::string& name : lines.front()) names.push_back(values::intern(name));
+    return names;
+}
+
 // "(root a b)": the Value reached by following the names through attributes. A last name
-// that is missing binds a new member. `kept` keeps the split names, when there is one.
-values::ValueRef pathTarget(Frame& f, std::string_view pathText, parse::SharedLines* kept) {
-    parse::SharedLines split;
-    parse::SharedLines& lines = kept ? *kept : split;
-    if (!lines) lines = values::makeShared<const parse::LineList>(parse::splitSource(pathText));
-    const parse::TokenLine& path = lines->front();
+// that is missing binds a new member. The names are linked to the compiled statement, when
+// there is one.
+values::ValueRef pathTarget(Frame& f, std::string_view pathText,
+                            const compile::CompiledStatement* compiled) {
+    std::vector<values::Symbol> split;
+    if (compiled && !compiled->targetPathLinked) {
+        compiled->targetPath = pathNames(pathText);
+        compiled->targetPathLinked = true;
+    }
+    const std::vector<values::Symbol>& path = compiled ? compiled->targetPath
+                                                       : (split = pathNames(pathText));
     if (path.size() == 1) return plainTarget(f, path[0]);
     const values::ValueRef* root = findVariable(f, path[0]);
-    if (!root || !*root) noAttribute(path[0]);
+    if (!root || !*root) noAttribute(path[0].text());
     values::ValueRef reached = *root;
     for (std::size_t i = 1; i < path.size(); ++i) {
         const values::ValueRef* member = reached->attributes().findRef(path[i]);
@@ -49,7 +60,7 @@ values::ValueRef pathTarget(Frame& f, std::string_view pathText, parse::SharedLi
             reached = *member;
             continue;
         }
-        if (i + 1 < path.size()) noAttribute(path[i]);
+        if (i + 1 < path.size()) noAttribute(path[i].text());
         values::ValueRef fresh = values::makeRef();
         reached->mutableAttributes().bind(path[i], fresh);
         values::noteWritten(reached);
@@ -70,9 +81,8 @@ void runAssignment(Frame& f, const Statement& s) {
     }
     values::ValueRef held;
     const values::ValueRef& entry =
-        target.front() == '(' ? (held = pathTarget(f, bodyText(target),
-                                                   s.compiled ? &s.compiled->targetPath : nullptr))
-                              : plainTarget(f, target, s.compiled ? &s.compiled->target : nullptr);
+        target.front() == '(' ? (held = pathTarget(f, bodyText(target), s.compiled))
+                              : plainTarget(f, s.name(0));
     values::Shared<const compile::CompiledChain> unkept;
     values::Shared<const compile::CompiledChain>& chain = s.compiled ? s.compiled->chains[2] : unkept;
     // Code the value runs may rebind the target's name: the target is held meanwhile.

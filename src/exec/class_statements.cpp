@@ -29,7 +29,7 @@ void runClass(Frame& f, const Statement& s) {
     });
     members.bind("origin", values::makeRef(std::move(origin)));
     scaffold->mutableAttributes() = std::move(members);
-    bindName(f, s.operand(0), scaffold);
+    bindName(f, s.name(0), scaffold);
 }
 
 void runDelete(Frame& f, const Statement& s) {

@@ -68,10 +68,11 @@ void runEach(Frame& f, const Statement& s) {
         items = collection.elements();
     }
     RepeatedBlock rounds(scope, bodyPlace(f), RepeatedBlock::Roles::Outer);
+    static const values::Symbol elementName = values::intern("element");
     values::Shared<const compile::Code> made;
     const compile::Code* body = nullptr;  // compiled at the first run
     for (const values::ValueRef& item : items) {
-        rounds.bind("element", item);
+        rounds.bind(elementName, item);
         values::noteWritten(item);
         if (!body) body = &bodyCode(s, 1, made);
         passEnded(f, rounds.run(*body));

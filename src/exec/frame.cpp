@@ -19,20 +19,13 @@ void incompleteStatement(const Statement& s) {
     throw values::ZorvError("incomplete statement: " + s.text());
 }
 
-const values::ValueRef* findVariable(const Frame& f, std::string_view name) {
-    if (const values::ValueRef* ref = f.outer.findRef(name)) return ref;
-    return f.local.findRef(name);
-}
-
 values::ValueRef requireVariable(Frame& f, const Statement& s) {
-    const std::string& name = s.operand(0);
-    const values::ValueRef* slot =
-        s.compiled ? f.view().findRef(name, s.compiled->target) : findVariable(f, name);
-    if (!slot || !*slot) throw values::ZorvError("no variable named '" + std::string(name) + "'");
+    const values::ValueRef* slot = findVariable(f, s.name(0));
+    if (!slot || !*slot) throw values::ZorvError("no variable named '" + s.operand(0) + "'");
     return *slot;
 }
 
-void bindName(Frame& f, std::string_view name, values::ValueRef ref) {
+void bindName(Frame& f, values::Symbol name, values::ValueRef ref) {
     values::noteWritten(ref);
     if (f.outer.contains(name))
         f.outer.bind(name, std::move(ref));

@@ -54,7 +54,7 @@ class RepeatedBlock {
     RepeatedBlock& operator=(const RepeatedBlock&) = delete;
 
     // Binds the name in the scope before the next run.
-    void bind(std::string_view name, values::ValueRef ref);
+    void bind(values::Symbol name, values::ValueRef ref);
     BlockResult run(const compile::Code& code);
 
   private:
@@ -67,13 +67,6 @@ class RepeatedBlock {
     Frame frame_;
     Roles roles_;
     bool kept_ = false;  // frame_ holds the scope as the next run starts with it
-    // The kept frame's entry bind() wrote last, and the last stamp then: while no stamp has
-    // been given out since, no scope has shared, copied or changed the entry's map.
-    values::ValueRef* boundSlot_ = nullptr;
-    std::string boundName_;
-    std::uint64_t boundStamp_ = 0;
-    values::LayersKey outerKey_;
-    values::LayersKey localKey_;
 };
 
 // A statement with its empty tokens removed; the operands are the tokens after the keyword.
@@ -85,6 +78,12 @@ struct Statement {
 
     std::size_t count() const { return size - first; }
     const std::string& operand(std::size_t i) const { return *tokens[first + i]; }
+    // The operand i as a name.
+    values::Symbol name(std::size_t i) const {
+        if (compiled)
+            if (const values::Symbol known = compiled->names[first + i]) return known;
+        return values::intern(operand(i));
+    }
     std::string text() const;
 };
 
@@ -98,14 +97,17 @@ inline void requireOperands(const Statement& s, std::size_t n) {
 
 // The entry bound to the name: in the outer bindings when they hold it, else in the local
 // bindings; nullptr when neither does. The entry's reference may be empty.
-const values::ValueRef* findVariable(const Frame& f, std::string_view name);
+inline const values::ValueRef* findVariable(const Frame& f, values::Symbol name) {
+    if (const values::ValueRef* ref = f.outer.findRef(name)) return ref;
+    return f.local.findRef(name);
+}
 
 // The Value bound to the name that is the statement's first operand; throws "no variable
 // named 'NAME'" when it is bound nowhere.
 values::ValueRef requireVariable(Frame& f, const Statement& s);
 
 // Binds in the outer bindings when they already hold the name, else in the local bindings.
-void bindName(Frame& f, std::string_view name, values::ValueRef ref);
+void bindName(Frame& f, values::Symbol name, values::ValueRef ref);
 
 // Evaluates the statement's operand i in the lookup view.
 values::Value evaluate(const Frame& f, const Statement& s, std::size_t i, bool runBlocks = true);

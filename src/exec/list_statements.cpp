@@ -21,7 +21,7 @@ std::size_t checkedPosition(std::int64_t position, std::size_t size) {
 
 void runList(Frame& f, const Statement& s) {
     requireOperands(s, 1);
-    bindName(f, s.operand(0), values::makeRef(values::makeList()));
+    bindName(f, s.name(0), values::makeRef(values::makeList()));
 }
 
 void runAdd(Frame& f, const Statement& s) {
@@ -43,10 +43,10 @@ void runIndex(Frame& f, const Statement& s) {
     if (named->kind() == values::kinds::List) {
         values::ValueRef element =
             named->elements()[checkedPosition(position, named->elements().size())];
-        bindName(f, s.operand(2), std::move(element));
+        bindName(f, s.name(2), std::move(element));
     } else {
         char c = named->text()[checkedPosition(position, named->text().size())];
-        bindName(f, s.operand(2), values::makeRef(values::makeString(std::string(1, c))));
+        bindName(f, s.name(2), values::makeRef(values::makeString(std::string(1, c))));
     }
 }
 
@@ -64,7 +64,7 @@ void runWhere(Frame& f, const Statement& s) {
             break;
         }
     }
-    bindName(f, s.operand(2), values::makeRef(values::makeInteger(found)));
+    bindName(f, s.name(2), values::makeRef(values::makeInteger(found)));
 }
 
 void runRemove(Frame& f, const Statement& s) {

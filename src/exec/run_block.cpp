@@ -264,55 +264,42 @@ void RepeatedBlock::giveBack() {
     frame_.outer.clear();
     frame_.local.clear();
     kept_ = false;
-    boundSlot_ = nullptr;
 }
 
-void RepeatedBlock::bind(std::string_view name, values::ValueRef ref) {
+void RepeatedBlock::bind(values::Symbol name, values::ValueRef ref) {
     // The kept frame's outer bindings are the scope itself only in the roles Outer.
     if (!kept_ || roles_ != Roles::Outer) {
         release();
         scope_.bind(name, std::move(ref));
         return;
     }
-    if (!boundSlot_ || boundStamp_ != values::detail::lastStamp || boundName_ != name) {
-        boundSlot_ = &frame_.outer.lookupOrInsert(name);
-        boundName_.assign(name);
-    }
-    *boundSlot_ = std::move(ref);
-    boundStamp_ = values::detail::lastStamp;
+    frame_.outer.bind(name, std::move(ref));
 }
 
 BlockResult RepeatedBlock::run(const compile::Code& code) {
     values::checkStack();
     if (!kept_) {
         if (roles_ == Roles::Both) {
+            // Both roles share one map until one of them changes.
             scope_.keepOwnEntriesShared();
             frame_.outer = scope_;
             frame_.outer.overlayBuiltins();
             frame_.local = std::move(scope_);
-            // Only while both roles share their layers does every change of a binding show
-            // in a layer's stamp (a shared layer is copied before it is changed).
-            kept_ = frame_.outer.sharesLayersWith(frame_.local);
         } else {
             frame_.outer = std::move(scope_);
             frame_.outer.overlayBuiltins();
-            kept_ = true;
         }
-        outerKey_ = frame_.outer.layersKey();
-        localKey_ = frame_.local.layersKey();
+        kept_ = true;
     }
-    const std::uint64_t stampBefore = values::detail::lastStamp;
+    frame_.outer.forgetChanges();
+    frame_.local.forgetChanges();
     runFrame(frame_, code);
     frame_.written.clear();
     BlockResult result{std::move(frame_.returnValue), frame_.ended};
     frame_.returnValue.reset();
     frame_.ended = false;
-    // A run that bound a name leaves the frame to be built again (no stamp given out: no
-    // layer changed).
-    if (!kept_ ||
-        (values::detail::lastStamp != stampBefore &&
-         (frame_.outer.layersKey() != outerKey_ || frame_.local.layersKey() != localKey_)))
-        giveBack();
+    // A run that changed a binding leaves the frame to be built again from the scope it left.
+    if (frame_.outer.bindingsChanged() || frame_.local.bindingsChanged()) giveBack();
     return result;
 }
 

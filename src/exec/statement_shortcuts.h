@@ -34,7 +34,7 @@ inline bool compoundInPlace(Frame& f, const compile::CompiledStatement& statemen
     if (!chain) return false;
     const values::Value* value = eval::readSingleInPlace(*chain, f.view());
     if (!value) return false;
-    const values::ValueRef* bound = f.view().findRef(*statement.tokens[0], statement.target);
+    const values::ValueRef* bound = findVariable(f, statement.names[0]);
     return bound && *bound && eval::applyOperatorInPlace(**bound, *value, statement.compound);
 }
 

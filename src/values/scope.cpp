@@ -1,8 +1,6 @@
 #include "values/scope.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <vector>
 
 #include "values/value.h"
 
@@ -14,57 +12,116 @@ Scope& tableStorage() {
     return table;
 }
 
-// The built-ins found by the shape of their name (length and first byte): most shapes belong
-// to one built-in or none, so a lookup compares one name at most, mostly none.
-constexpr std::size_t kShapeLengths = 64;
-
-struct BuiltinIndex {
-    struct Entry {
-        std::string_view name;
-        const ValueRef* ref;
-    };
-    std::vector<Entry> entries;  // grouped by shape
-    std::uint16_t first[kShapeLengths][256] = {};
-    std::uint8_t count[kShapeLengths][256] = {};
-};
-
-// Made empty before any code runs (no guard on every lookup), filled by sealBuiltinTable.
-BuiltinIndex builtinIndexStorage;
-
-BuiltinIndex& builtinIndex() {
-    return builtinIndexStorage;
-}
-
-const ValueRef* findBuiltin(std::string_view name) {
-    if (name.empty() || name.size() >= kShapeLengths) return nullptr;
-    const BuiltinIndex& index = builtinIndex();
-    const auto firstByte = static_cast<unsigned char>(name[0]);
-    const std::size_t begin = index.first[name.size()][firstByte];
-    const std::size_t end = begin + index.count[name.size()][firstByte];
-    for (std::size_t i = begin; i < end; ++i) {
-        // The names of one shape share their length and first byte: the last tells most apart.
-        const std::string_view candidate = index.entries[i].name;
-        if (candidate.back() == name.back() && candidate == name) return index.entries[i].ref;
-    }
-    return nullptr;
+bool isBuiltinName(Symbol name) {
+    return name.builtin() != nullptr;
 }
 
 }  // namespace
 
-const ValueRef* NameMap::findInTree(std::string_view name) const {
-    // Short names lie inside their std::string, and the tokens of a statement lie 32 bytes
-    // apart: the bits above the fifth tell them apart.
-    if (!recentKept_) forgetLookups();
-    const auto address = reinterpret_cast<std::uintptr_t>(name.data());
-    Recent& recent = recent_[((address >> 3) ^ (address >> 6) ^ (address >> 9)) % std::size(recent_)];
-    if (recent.name == name.data() && recent.entry && detail::sameName(recent.entry->first, name))
-        return &recent.entry->second;
-    if ((shapes_ & detail::shapeBit(name)) == 0) return nullptr;
-    auto it = find(name);
-    if (it == end()) return nullptr;
-    recent.name = name.data();
-    recent.entry = &*it;
-    return &it->second;
+ValueRef& NameMap::add(Symbol name, ValueRef ref) {
+    entries_.push_back(ScopeEntry{name, std::move(ref)});
+    bits_ |= name.bit();
+    if (entries_.size() > kScanned) {
+        // At most half the slots are taken, so that a search soon meets a free one.
+        if (entries_.size() * 2 > index_.size())
+            reindex();
+        else
+            place(entries_.size() - 1);
+    }
+    return entries_.back().ref;
+}
+
+void NameMap::erase(Symbol name) {
+    auto at = std::find_if(entries_.begin(), entries_.end(),
+                           [&](const ScopeEntry& e) { return e.name == name; });
+    if (at == entries_.end()) return;
+    entries_.erase(at);
+    if (entries_.size() > kScanned) {
+        reindex();
+    } else {
+        index_.clear();
+        mask_ = 0;
+    }
+}
+
+const ValueRef* NameMap::findElsewhere(Symbol name) const {
+    if (mask_ == 0) {
+        for (std::size_t i = 0; i < entries_.size(); ++i)
+            if (entries_[i].name == name) {
+                name.notePlace(static_cast<std::uint32_t>(i));
+                return &entries_[i].ref;
+            }
+        return nullptr;
+    }
+    for (std::size_t slot = name.hash() & mask_;; slot = (slot + 1) & mask_) {
+        const std::uint32_t at = index_[slot];
+        if (at == 0) return nullptr;
+        if (entries_[at - 1].name == name) {
+            name.notePlace(at - 1);
+            return &entries_[at - 1].ref;
+        }
+    }
+}
+
+void NameMap::place(std::size_t i) {
+    const std::size_t mask = index_.size() - 1;
+    std::size_t slot = entries_[i].name.hash() & mask;
+    while (index_[slot] != 0) slot = (slot + 1) & mask;
+    index_[slot] = static_cast<std::uint32_t>(i + 1);
+}
+
+void NameMap::reindex() {
+    std::size_t slots = 32;
+    while (entries_.size() * 2 > slots) slots *= 2;
+    index_.assign(slots, 0);
+    mask_ = slots - 1;
+    for (std::size_t i = 0; i < entries_.size(); ++i) place(i);
+}
+
+Scope::Scope(const Scope& other)
+    : map_(other.map_),
+      fewCount_(other.fewCount_),
+      builtins_(other.builtins_),
+      base_(other.base_),
+      builtinNamed_(other.builtinNamed_),
+      baseBuiltinNamed_(other.baseBuiltinNamed_) {
+    for (std::uint8_t i = 0; i < fewCount_; ++i) few_[i] = other.few_[i];
+}
+
+Scope::Scope(Scope&& other) noexcept
+    : map_(std::move(other.map_)),
+      fewCount_(other.fewCount_),
+      builtins_(other.builtins_),
+      base_(std::move(other.base_)),
+      builtinNamed_(other.builtinNamed_),
+      baseBuiltinNamed_(other.baseBuiltinNamed_) {
+    for (std::uint8_t i = 0; i < fewCount_; ++i) few_[i] = std::move(other.few_[i]);
+    other.clear();
+}
+
+Scope& Scope::operator=(const Scope& other) {
+    if (this != &other) {
+        Scope copy(other);
+        *this = std::move(copy);
+    }
+    changed_ = true;
+    return *this;
+}
+
+Scope& Scope::operator=(Scope&& other) noexcept {
+    if (this != &other) {
+        map_ = std::move(other.map_);
+        for (std::uint8_t i = 0; i < other.fewCount_; ++i) few_[i] = std::move(other.few_[i]);
+        for (std::uint8_t i = other.fewCount_; i < fewCount_; ++i) few_[i] = ScopeEntry();
+        fewCount_ = other.fewCount_;
+        builtins_ = other.builtins_;
+        base_ = std::move(other.base_);
+        builtinNamed_ = other.builtinNamed_;
+        baseBuiltinNamed_ = other.baseBuiltinNamed_;
+        other.clear();
+    }
+    changed_ = true;
+    return *this;
 }
 
 Scope& builtinTable() {
@@ -72,78 +129,71 @@ Scope& builtinTable() {
 }
 
 void sealBuiltinTable() {
-    // The index points into the table's map, whose entries stay where they are from here on.
-    tableStorage().keepOwnEntriesShared();
-    BuiltinIndex& index = builtinIndex();
-    index = BuiltinIndex();
-    std::vector<BuiltinIndex::Entry> all;
-    tableStorage().forEachOwn([&](const std::string& name, const ValueRef& ref) {
-        if (!name.empty() && name.size() < kShapeLengths) all.push_back({name, &ref});
-    });
-    auto shape = [](std::string_view name) {
-        return name.size() * 256 + static_cast<unsigned char>(name[0]);
-    };
-    std::stable_sort(all.begin(), all.end(),
-                     [&](const auto& a, const auto& b) { return shape(a.name) < shape(b.name); });
-    for (const BuiltinIndex::Entry& entry : all) {
-        const auto firstByte = static_cast<unsigned char>(entry.name[0]);
-        if (index.count[entry.name.size()][firstByte]++ == 0)
-            index.first[entry.name.size()][firstByte] =
-                static_cast<std::uint16_t>(index.entries.size());
-        index.entries.push_back(entry);
+    // Each built-in's name points at its entry, which stays where it is from here on; names
+    // the table held at an earlier sealing and holds no longer name no built-in.
+    static std::vector<Symbol> sealed;
+    for (Symbol name : sealed) setBuiltin(name, nullptr);
+    sealed.clear();
+    Scope& table = tableStorage();
+    table.keepOwnEntriesShared();
+    for (const ScopeEntry& entry : *table.map_) {
+        setBuiltin(entry.name, &entry.ref);
+        sealed.push_back(entry.name);
     }
 }
 
-bool Scope::isBuiltinName(std::string_view name) {
-    return findBuiltin(name) != nullptr;
-}
-
-Scope::Map& Scope::mutableMap() {
+NameMap& Scope::mutableMap() {
     if (!map_) {
         // The entries kept in place move into the map: copied first, so that none is lost
         // when memory runs out meanwhile.
-        auto made = values::makeShared<Map>();
-        for (const auto& [name, ref] : few_) made->emplace(name, ref);
-        few_.clear();
+        auto made = values::makeShared<NameMap>();
+        for (std::uint8_t i = 0; i < fewCount_; ++i) made->add(few_[i].name, few_[i].ref);
+        for (std::uint8_t i = 0; i < fewCount_; ++i) few_[i] = ScopeEntry();
+        fewCount_ = 0;
         map_ = std::move(made);
-        mark_.renew();
     } else if (map_.use_count() > 1) {
-        map_ = values::makeShared<Map>(*map_);
-        mark_.renew();
+        map_ = values::makeShared<NameMap>(*map_);
     }
     return *map_;
 }
 
-ValueRef* Scope::ownSlot(std::string_view name) {
-    if (!map_) return few_.find(name);
-    // Whether the name is found or not, the caller changes the map: it is made this scope's
-    // alone first. The map's entries are not const.
-    return const_cast<ValueRef*>(mutableMap().findEntry(name));
+ValueRef* Scope::ownSlot(Symbol name) {
+    if (!map_) {
+        for (std::uint8_t i = 0; i < fewCount_; ++i)
+            if (few_[i].name == name) return &few_[i].ref;
+        return nullptr;
+    }
+    // A map of this scope's alone is changed where it is; a shared one is copied first, and
+    // only when it has the name.
+    if (map_.use_count() == 1) return map_->find(name);
+    if (!map_->find(name)) return nullptr;
+    return mutableMap().find(name);
 }
 
-ValueRef& Scope::lookupOrInsert(std::string_view name) {
+ValueRef& Scope::addOwn(Symbol name, ValueRef ref) {
+    if (isBuiltinName(name)) ++builtinNamed_;
+    if (!map_ && fewCount_ < kFewCapacity) {
+        few_[fewCount_] = ScopeEntry{name, std::move(ref)};
+        return few_[fewCount_++].ref;
+    }
+    return mutableMap().add(name, std::move(ref));
+}
+
+ValueRef& Scope::lookupOrInsert(Symbol name) {
+    changed_ = true;
     if (ValueRef* slot = ownSlot(name)) return *slot;
     ValueRef initial;
-    auto beneath = base_ ? base_->find(name) : Map::const_iterator();
-    if (base_ && beneath != base_->end()) {
-        initial = beneath->second;
+    if (const ValueRef* beneath = base_ ? base_->find(name) : nullptr) {
+        initial = *beneath;
     } else if (builtins_) {
-        if (const ValueRef* builtin = findBuiltin(name)) initial = *builtin;
+        if (const ValueRef* builtin = name.builtin()) initial = *builtin;
     }
-    if (isBuiltinName(name)) ++builtinNamed_;
-    auto [it, inserted] = mutableMap().emplace(name, std::move(initial));
-    mark_.renew();
-    return it->second;
+    return addOwn(name, std::move(initial));
 }
 
 const ValueRef* Scope::findRef(std::string_view name) const {
-    if (const ValueRef* ref = findOwnRef(name)) return ref;
-    if (const ValueRef* ref = findSharedRef(name)) return ref;
-    return findBuiltinRef(name);
-}
-
-const ValueRef* Scope::findBuiltinRef(std::string_view name) const {
-    return builtins_ ? findBuiltin(name) : nullptr;
+    const Symbol symbol = existingSymbol(name);
+    return symbol ? findRef(symbol) : nullptr;
 }
 
 Value* Scope::find(std::string_view name) const {
@@ -151,72 +201,56 @@ Value* Scope::find(std::string_view name) const {
     return ref ? ref->get() : nullptr;
 }
 
-bool Scope::contains(std::string_view name) const {
-    return findRef(name) != nullptr;
-}
-
-void Scope::bind(std::string_view name, ValueRef ref) {
-    // lookupOrInsert(name) = ref, without looking beneath for a first value that is replaced.
+void Scope::bind(Symbol name, ValueRef ref) {
+    changed_ = true;
     if (ValueRef* slot = ownSlot(name)) {
         *slot = std::move(ref);
         return;
     }
-    if (isBuiltinName(name)) ++builtinNamed_;
-    mutableMap().emplace(name, std::move(ref));
-    mark_.renew();
-}
-
-void Scope::bindNewLastingName(std::string_view name, ValueRef ref) {
-    if (!map_ && !few_.full()) {
-        few_.insert(name, std::move(ref));
-        mark_.renew();
-        return;
-    }
-    bind(name, std::move(ref));
+    addOwn(name, std::move(ref));
 }
 
 void Scope::layBuiltins() {
-    // Laying the built-ins changes what the scope finds; once laid, only the entries that
-    // hide them are taken away below (which renews the stamps itself).
-    if (!builtins_) detail::newStamp();
+    // Once laid, only the own entries that would hide a built-in are taken away below.
+    changed_ = true;
     if (baseBuiltinNamed_ != 0) *this = flattened();
     if (builtinNamed_ != 0) {
-        Map& own = mutableMap();
-        for (auto it = own.begin(); it != own.end();) {
-            if (isBuiltinName(it->first))
-                it = own.erase(it);
-            else
-                ++it;
-        }
+        NameMap& own = mutableMap();
+        std::vector<Symbol> hidden;
+        for (const ScopeEntry& e : own)
+            if (isBuiltinName(e.name)) hidden.push_back(e.name);
+        for (Symbol name : hidden) own.erase(name);
         builtinNamed_ = 0;
-        mark_.renew();
     }
-    if (!builtins_) mark_.renew();
     builtins_ = true;
 }
 
 std::size_t Scope::size() const {
-    if (base_) return flattened().size();
-    std::size_t own = map_ ? map_->size() : few_.size();
+    std::size_t own = 0;
+    std::size_t namedBuiltin = 0;
+    walkOwnLayers([&](const ScopeEntry& e) {
+        ++own;
+        if (isBuiltinName(e.name)) ++namedBuiltin;
+    });
     if (!builtins_) return own;
-    return own - builtinNamed_ + builtinTable().size();
+    return own - namedBuiltin + builtinTable().size();
 }
 
 bool Scope::emptyLayers() const {
-    if ((map_ && !map_->empty()) || !few_.empty()) return false;
+    if ((map_ && !map_->empty()) || fewCount_ != 0) return false;
     if (base_ && !base_->empty()) return false;
     return !builtins_ || builtinTable().size() == 0;
 }
 
 void Scope::clear() {
-    detail::newStamp();
     map_.reset();
-    few_.clear();
+    for (std::uint8_t i = 0; i < fewCount_; ++i) few_[i] = ScopeEntry();
+    fewCount_ = 0;
     base_.reset();
     baseBuiltinNamed_ = 0;
     builtins_ = false;
     builtinNamed_ = 0;
-    mark_.renew();
+    changed_ = true;
 }
 
 bool Scope::layersOverCheaply(const Scope& secondary) const {
@@ -224,8 +258,8 @@ bool Scope::layersOverCheaply(const Scope& secondary) const {
     // a layer over secondary would not do.
     if (base_ || (builtins_ && (secondary.builtinNamed_ != 0 || secondary.baseBuiltinNamed_ != 0)))
         return false;
-    const std::size_t own = map_ ? map_->size() : few_.size();
-    const std::size_t beneath = (secondary.map_ ? secondary.map_->size() : secondary.few_.size()) +
+    const std::size_t own = map_ ? map_->size() : fewCount_;
+    const std::size_t beneath = (secondary.map_ ? secondary.map_->size() : secondary.fewCount_) +
                                 (secondary.base_ ? secondary.base_->size() : 0);
     return own < beneath;
 }
@@ -234,12 +268,10 @@ Scope Scope::layered() const {
     // A layer is laid on a scope without one; a scope that has one shares it and copies only
     // its own entries, so lookups never go more than two layers deep.
     if (base_ || !map_) return *this;
-    detail::newStamp();  // the map is shared from here on
     Scope result;
     result.base_ = map_;
     result.baseBuiltinNamed_ = builtinNamed_;
     result.builtins_ = builtins_;
-    result.mark_.renew();
     return result;
 }
 
@@ -247,15 +279,28 @@ Scope Scope::flattened() const {
     if (!base_) return *this;
     Scope result;
     result.builtins_ = builtins_;
-    auto merged = values::makeShared<Map>(*base_);
-    if (map_)
-        for (const auto& [name, ref] : *map_) (*merged)[name] = ref;
-    for (const auto& [name, ref] : few_) (*merged)[std::string(name)] = ref;
-    for (const auto& entry : *merged)
-        if (isBuiltinName(entry.first)) ++result.builtinNamed_;
+    auto merged = values::makeShared<NameMap>();
+    walkOwnLayers([&](const ScopeEntry& e) {
+        merged->add(e.name, e.ref);
+        if (isBuiltinName(e.name)) ++result.builtinNamed_;
+    });
     result.map_ = std::move(merged);
-    result.mark_.renew();
     return result;
+}
+
+std::vector<const ScopeEntry*> Scope::sortedEntries(bool withBuiltins) const {
+    std::vector<const ScopeEntry*> entries;
+    const bool builtinsShown = withBuiltins && builtins_;
+    walkOwnLayers([&](const ScopeEntry& e) { entries.push_back(&e); });
+    if (builtinsShown && builtinTable().map_) {
+        // An own or shared entry of a built-in's name hides the built-in.
+        for (const ScopeEntry& e : *builtinTable().map_)
+            if (!findOwnRef(e.name) && !(base_ && base_->find(e.name))) entries.push_back(&e);
+    }
+    std::sort(entries.begin(), entries.end(), [](const ScopeEntry* a, const ScopeEntry* b) {
+        return nameBefore(a->name, b->name);
+    });
+    return entries;
 }
 
 Scope mergeScopes(const Scope& primary, const Scope& secondary) {
@@ -264,18 +309,15 @@ Scope mergeScopes(const Scope& primary, const Scope& secondary) {
     if (primary.layersOverCheaply(secondary)) {
         // The few entries of primary laid over secondary, which is shared, not copied.
         Scope result = secondary.layered();
-        primary.forEachOwn(
-            [&](const std::string& name, const ValueRef& ref) { result.bind(name, ref); });
+        primary.walkOwnLayers([&](const ScopeEntry& e) { result.bind(e.name, e.ref); });
         if (primary.builtins_) result.builtins_ = true;
-        result.mark_.renew();
         return result;
     }
     Scope result = primary;
-    secondary.forEachOwn([&](const std::string& name, const ValueRef& ref) {
-        if (!primary.contains(name)) result.bind(name, ref);
+    secondary.walkOwnLayers([&](const ScopeEntry& e) {
+        if (!primary.contains(e.name)) result.bind(e.name, e.ref);
     });
     if (secondary.builtins_) result.builtins_ = true;
-    result.mark_.renew();
     return result;
 }
 

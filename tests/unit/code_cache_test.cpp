@@ -107,7 +107,8 @@ TEST(CompileCall, CutsCalleeArgumentsAndCaptures) {
         EXPECT_EQ(form->readCalleeInPlace, row.calleeInPlace);
     }
     const auto empty = compile::compileCall("$f$()$L()");
-    EXPECT_EQ(compile::capturedNames(*empty), parse::TokenLine{""});
+    ASSERT_EQ(compile::capturedNames(*empty).size(), 1u);
+    EXPECT_EQ(compile::capturedNames(*empty)[0].text(), "");
 }
 
 TEST(CodeCache, FindsTheSameCodeByContentAndEachRoleApart) {

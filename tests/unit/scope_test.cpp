@@ -2,6 +2,7 @@
 // layer, each checked against a plain ordered map of names to Values.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -71,19 +72,26 @@ TEST(Scope, IteratesInUnsignedByteOrderOfTheNames) {
     }
 }
 
-// Names are compared in pieces by their length: a difference at any byte of any length, or
-// in the length alone, tells two names apart.
-TEST(Scope, NamesDifferingInAnyOneByteAreDifferent) {
-    for (std::size_t n = 1; n <= 12; ++n) {
+// A name is interned once: equal texts are one Symbol, texts that differ in any byte (a NUL,
+// a byte over 0x7f) or in their length alone are two.
+TEST(Symbol, EqualTextsAreOneSymbolAndOthersAreNot) {
+    for (std::size_t n = 0; n <= 12; ++n) {
         const std::string name = std::string("abcdefghijkl").substr(0, n);
-        EXPECT_TRUE(values::detail::sameName(std::string(name), name));
-        EXPECT_FALSE(values::detail::sameName(name + "m", name));
+        EXPECT_EQ(values::intern(name), values::intern(std::string(name)));
+        EXPECT_EQ(values::intern(name).text(), name);
+        EXPECT_FALSE(values::intern(name + "m") == values::intern(name));
         for (std::size_t at = 0; at < n; ++at) {
-            std::string other = name;
-            other[at] = '\x80';
-            EXPECT_FALSE(values::detail::sameName(other, name)) << n << " " << at;
+            for (char c : {'\x80', '\0'}) {
+                std::string other = name;
+                other[at] = c;
+                EXPECT_FALSE(values::intern(other) == values::intern(name)) << n << " " << at;
+            }
         }
     }
+    EXPECT_FALSE(values::existingSymbol("never interned by anyone"));
+    EXPECT_EQ(values::existingSymbol("abc"), values::intern("abc"));
+    for (std::size_t i = 0; i < values::kNamedArguments; ++i)
+        EXPECT_EQ(values::argumentSymbol(i), values::intern("arg" + std::to_string(i)));
 }
 
 TEST(Scope, LookupOrInsertLeavesAnEmptyEntryBehind) {
@@ -152,19 +160,18 @@ TEST(Scope, ClearDropsEntriesAndLeavesTheValues) {
     EXPECT_EQ(copy.find("k"), kept.get());
 }
 
-// Names bound as lasting names are kept in the scope itself while they are few; the scope
-// lists, finds, copies and rebinds them exactly as entries of a map, also after they have
-// moved into one (a fourth lasting name, any other name, a shared layer beneath).
-TEST(Scope, LastingNamesBehaveAsAnyOtherEntries) {
+// A scope's first few own entries are kept in the scope itself; the scope lists, finds,
+// copies and rebinds them exactly as entries of a map, also after they have moved into one (a
+// fourth name) and over a shared layer beneath.
+TEST(Scope, FewEntriesBehaveAsAnyOtherEntries) {
     struct Step {
         const char* name;
-        bool lasting;
     };
     const std::vector<std::vector<Step>> table = {
-        {{"self", true}, {"arg0", true}, {"arg1", true}},
-        {{"arg1", true}, {"arg0", true}, {"self", true}, {"arg2", true}},
-        {{"arg0", true}, {"x", false}, {"self", true}},
-        {{"arg0", true}, {"arg0", true}, {"self", true}, {"arg0", true}},
+        {{"self"}, {"arg0"}, {"arg1"}},
+        {{"arg1"}, {"arg0"}, {"self"}, {"arg2"}},
+        {{"arg0"}, {"x"}, {"self"}},
+        {{"arg0"}, {"arg0"}, {"self"}, {"arg0"}},
     };
     for (const auto& steps : table) {
         for (bool onLayer : {false, true}) {
@@ -177,16 +184,13 @@ TEST(Scope, LastingNamesBehaveAsAnyOtherEntries) {
             std::vector<ValueRef> kept;
             for (const Step& step : steps) {
                 kept.push_back(integer(static_cast<std::int64_t>(kept.size())));
-                if (step.lasting)
-                    s.bindLastingName(step.name, kept.back());
-                else
-                    s.bind(step.name, kept.back());
+                s.bind(step.name, kept.back());
                 model[step.name] = kept.back().get();
                 expectMatches(s, model);
             }
             const Plain before = model;
             Scope copy = s;
-            copy.bindLastingName("arg0", integer(99));
+            copy.bind("arg0", integer(99));
             copy.lookupOrInsert("self") = integer(98);
             expectMatches(s, before);
             Scope moved = std::move(copy);
@@ -393,7 +397,7 @@ TEST_F(BuiltinLayer, MergeWithTheLayerOnEitherSideMatchesThePlainMerge) {
     }
 }
 
-}  // namespace
+
 
 // A layered scope behaves as a copy of the scope beneath: the same bindings in the same order,
 // rebinding and new names stay its own, and laying a layer on a layer keeps both correct.
@@ -439,205 +443,73 @@ TEST_F(BuiltinLayer, LayeredScopeIsACopyOfTheScopeBeneath) {
               (Listing{{"a", a.get()}, {"b", b.get()}, {"c", mine.get()}, {"print", b.get()}}));
 }
 
-// A name map of more than a few names remembers lookups by where the name lies; the same place
-// holding another name, or an erased entry, must never be answered from memory.
-TEST(NameMap, RemembersLookupsOnlyForTheSameName) {
-    values::NameMap map;
-    ValueRef alpha = integer(1), beta = integer(2);
-    map.emplace("alpha", alpha);
-    map.emplace("beta", beta);
-    for (const char* other : {"gamma", "delta", "epsilon", "zeta"}) map.emplace(other, integer(3));
-    std::string probe = "alpha";
-    ASSERT_NE(map.findEntry(probe), nullptr);
-    EXPECT_EQ(*map.findEntry(probe), alpha);
-    probe.assign("beta");  // the same storage, another name
-    ASSERT_NE(map.findEntry(probe), nullptr);
-    EXPECT_EQ(*map.findEntry(probe), beta);
-    probe.assign("bet");
-    EXPECT_EQ(map.findEntry(probe), nullptr);
-    probe.assign("beta");
-    map.erase(map.find("beta"));
-    EXPECT_EQ(map.findEntry(probe), nullptr);
-    values::NameMap copy(map);
-    probe.assign("alpha");
-    EXPECT_EQ(*copy.findEntry(probe), alpha);
-}
-
-// The Value the view's remembered lookup of the name gives; empty when none.
-ValueRef foundThrough(const eval::ScopeView& view, const std::string& name,
-                      eval::LookupSite& site) {
-    const ValueRef* ref = view.findRef(name, site);
-    return ref ? *ref : ValueRef();
-}
-
-// A remembered lookup answers only while the layers it searched are unchanged: a name bound
-// above it, a layer swapped in, an entry erased or rebound must all be seen.
-TEST(LookupSite, IsRenewedWhenTheLayersSearchedChange) {
-    Scope outer;
-    Scope local;
-    ValueRef first = integer(1), second = integer(2), third = integer(3);
-    local.bind("x", first);
-    eval::ScopeView view{&outer, &local};
-    eval::LookupSite site;
-    const std::string name = "x";
-    auto found = [&] { return foundThrough(view, name, site); };
-    EXPECT_EQ(found(), first);
-    outer.bind("x", second);  // now found in the primary scope first
-    EXPECT_EQ(found(), second);
-    outer.lookupOrInsert("x") = third;  // rebound in place
-    EXPECT_EQ(found(), third);
-    outer.clear();
-    EXPECT_EQ(found(), first);
-    Scope layered = local.layered();  // the same entries beneath a new layer
-    view = eval::ScopeView{&layered, nullptr};
-    EXPECT_EQ(found(), first);
-    layered.bind("x", second);
-    EXPECT_EQ(found(), second);
-    local.clear();
-    local.bind("a", first);
-    view = eval::ScopeView{&local, nullptr};
-    EXPECT_EQ(found(), ValueRef());
-    local.bind("x", third);  // a name missing before, added to the layer searched
-    EXPECT_EQ(found(), third);
-}
-
-// A lookup confirmed for two Scope objects is answered at once while nothing has changed
-// since; a scope assigned, emptied by a move, or destroyed and made again where it lay must
-// be searched again.
-TEST(LookupSite, HoldsForTheSameScopesOnlyWhileNothingChanged) {
-    ValueRef first = integer(1), second = integer(2);
-    std::optional<Scope> lying;
-    lying.emplace();
-    lying->bind("x", first);
-    Scope other;
-    other.bind("x", second);
-    eval::ScopeView view{&*lying, nullptr};
-    eval::LookupSite site;
-    const std::string name = "x";
-    auto found = [&] { return foundThrough(view, name, site); };
-    EXPECT_EQ(found(), first);
-    EXPECT_EQ(found(), first);
-    *lying = other;
-    EXPECT_EQ(found(), second);
-    Scope taken(std::move(*lying));
-    EXPECT_EQ(found(), ValueRef());
-    *lying = taken;
-    EXPECT_EQ(found(), second);
-    lying.reset();
-    lying.emplace();  // where the last one lay, with no entries
-    EXPECT_EQ(&*lying, view.primary);
-    EXPECT_EQ(found(), ValueRef());
-}
-
-// A name found in the shared layer beneath a scope's own entries, as a function's own name is
-// read from each of its calls: found there again while the own entries lack it, and in the
-// own entries as soon as they hold it.
-TEST(LookupSite, FindsASharedNameBeneathNewOwnEntries) {
-    ValueRef shared = integer(1), own = integer(2), argument = integer(3);
-    Scope beneath;
-    beneath.bind("f", shared);
-    for (const char* other : {"a", "b", "c", "d", "e"}) beneath.bind(other, argument);
-    eval::LookupSite site;
-    const std::string name = "f";
-    for (int call = 0; call < 3; ++call) {
-        Scope callee = beneath.layered();
-        callee.bind("arg0", argument);
-        if (call == 1) callee.bind("f", own);
-        Scope empty;
-        EXPECT_EQ(foundThrough(eval::ScopeView{&callee, &empty}, name, site),
-                  call == 1 ? own : shared);
-    }
-    Scope changed = beneath;
-    changed.bind("f", own);  // the layer beneath is a copy with the name rebound
-    Scope callee = changed.layered();
-    callee.bind("arg0", argument);
-    EXPECT_EQ(foundThrough(eval::ScopeView{&callee, nullptr}, name, site), own);
-}
-
-// Laying the built-ins under a scope changes what a remembered lookup finds in it; laying them
-// again changes nothing, and a built-in name bound in the scope is taken away by the layer.
-TEST_F(BuiltinLayer, LookupSiteSeesTheBuiltinsLaidUnderAScope) {
+// Many names are found through an index: binding, rebinding, inserting empty entries, and the
+// built-ins taking away own entries of their names all keep it right, in a map alone and as a
+// shared layer beneath a copy.
+TEST_F(BuiltinLayer, ManyNamesAreFoundAsThePlainModelFindsThem) {
     Scope s;
-    s.bind("x", integer(1));
-    eval::ScopeView view{&s, nullptr};
-    eval::LookupSite site;
-    const std::string name = "print";
-    EXPECT_EQ(foundThrough(view, name, site), ValueRef());
+    Plain model;
+    std::vector<ValueRef> kept;
+    for (int i = 0; i < 300; ++i) {
+        const std::string name = "v" + std::to_string((i * 7919) % 300);
+        kept.push_back(integer(i));
+        if (i % 5 == 0) {
+            s.lookupOrInsert(name) = kept.back();
+        } else {
+            s.bind(name, kept.back());
+        }
+        model[name] = kept.back().get();
+    }
+    for (const char* name : {"print", "size", "str"}) {
+        s.bind(name, integer(-1));
+        model[name] = s.find(name);
+    }
+    expectMatches(s, model);
+    Scope above = s.layered();
+    above.bind("v7", integer(7000));
+    above.bind("w", integer(1));
+    Plain aboveModel = model;
+    aboveModel["v7"] = above.find("v7");
+    aboveModel["w"] = above.find("w");
+    expectMatches(above, aboveModel);
+    expectMatches(s, model);
+    above.overlayBuiltins();
     s.overlayBuiltins();
-    EXPECT_EQ(foundThrough(view, name, site).get(), builtin("print"));
-    s.overlayBuiltins();
-    EXPECT_EQ(foundThrough(view, name, site).get(), builtin("print"));
-    s.bind("print", integer(2));
-    EXPECT_NE(foundThrough(view, name, site).get(), builtin("print"));
-    s.overlayBuiltins();
-    EXPECT_EQ(foundThrough(view, name, site).get(), builtin("print"));
+    expectMatches(above, overlaid(aboveModel));
+    expectMatches(s, overlaid(model));
+    s.lookupOrInsert("fresh");
+    model = overlaid(model);
+    model["fresh"] = nullptr;
+    expectMatches(s, model);
 }
 
-// An argument is found among the own entries of each new call, whether they are a map or
-// kept in the scope itself; a call whose own entries lack it finds the name beneath them.
-TEST(LookupSite, FindsAnArgumentAmongEachCallsOwnEntries) {
-    for (bool lasting : {false, true}) {
-        ValueRef beneathValue = integer(1);
-        Scope beneath;
-        beneath.bind("arg0", beneathValue);
-        // Every call's scope is kept, so that no entry of one lies where another's lay.
-        std::vector<Scope> callees(5);
-        std::vector<ValueRef> arguments;
-        for (int call = 0; call < 5; ++call) {
-            callees[call] = beneath.layered();
-            arguments.push_back(integer(10 + call));
-            if (call == 3) callees[call].bindLastingName("arg1", arguments[call]);
-            if (call != 2) {
-                if (lasting)
-                    callees[call].bindLastingName("arg0", arguments[call]);
-                else
-                    callees[call].bind("arg0", arguments[call]);
-            }
-            if (call == 4) callees[call].bind("x", arguments[call]);
-        }
-        eval::LookupSite site;
-        const std::string name = "arg0";
-        for (int call = 0; call < 5; ++call) {
-            EXPECT_EQ(foundThrough(eval::ScopeView{&callees[call], nullptr}, name, site),
-                      call == 2 ? beneathValue : arguments[call]);
-            // The same entry again, after the call's own entries were rebound in place.
-            callees[call].lookupOrInsert("arg0") = arguments[0];
-            EXPECT_EQ(foundThrough(eval::ScopeView{&callees[call], nullptr}, name, site),
-                      arguments[0]);
-        }
+// A scope tells whether a binding may have changed since it was last asked to forget: binding,
+// an entry's slot handed out, clearing and assigning count; reading and changes to a copy do not.
+TEST(Scope, TellsWhetherABindingMayHaveChanged) {
+    Scope s;
+    s.bind("a", integer(1));
+    struct Case {
+        const char* what;
+        std::function<void(Scope&)> change;
+        bool changed;
+    };
+    const Case table[] = {
+        {"read", [](Scope& t) { EXPECT_NE(t.find("a"), nullptr); }, false},
+        {"copy changed", [](Scope& t) { Scope(t).bind("a", integer(2)); }, false},
+        {"layered changed", [](Scope& t) { t.layered().bind("b", integer(2)); }, false},
+        {"bind", [](Scope& t) { t.bind("a", integer(2)); }, true},
+        {"new name", [](Scope& t) { t.bind("c", integer(2)); }, true},
+        {"slot", [](Scope& t) { t.lookupOrInsert("a"); }, true},
+        {"assigned", [](Scope& t) { t = Scope(t); }, true},
+        {"cleared", [](Scope& t) { t.clear(); }, true},
+    };
+    for (const Case& row : table) {
+        SCOPED_TRACE(row.what);
+        Scope t = s;
+        t.forgetChanges();
+        row.change(t);
+        EXPECT_EQ(t.bindingsChanged(), row.changed);
     }
 }
 
-// A lookup confirmed in two scopes still answers for them after other scopes were made and
-// destroyed (as a call does between two reads of its caller), and a copy of a scope, which
-// shares its map until either changes, finds what the scope finds until one is changed.
-TEST(LookupSite, HoldsAcrossOtherScopesAndForCopiesUntilEitherChanges) {
-    ValueRef first = integer(1), second = integer(2), third = integer(3);
-    Scope outer;
-    outer.bind("x", first);
-    outer.bindLastingName("arg0", second);
-    Scope local;
-    eval::LookupSite xSite, argSite;
-    const std::string x = "x", arg0 = "arg0";
-    eval::ScopeView view{&outer, &local};
-    EXPECT_EQ(foundThrough(view, x, xSite), first);
-    for (int i = 0; i < 3; ++i) {
-        Scope passing = outer.layered();
-        passing.bindLastingName("arg0", third);
-        EXPECT_EQ(foundThrough(eval::ScopeView{&passing, nullptr}, arg0, argSite), third);
-    }
-    EXPECT_EQ(foundThrough(view, x, xSite), first);
-    EXPECT_EQ(foundThrough(view, arg0, argSite), second);
-
-    Scope copy = outer;
-    eval::ScopeView copyView{&copy, &local};
-    EXPECT_EQ(foundThrough(copyView, x, xSite), first);
-    copy.bind("x", third);
-    EXPECT_EQ(foundThrough(copyView, x, xSite), third);
-    EXPECT_EQ(foundThrough(view, x, xSite), first);
-    outer.bind("x", second);
-    EXPECT_EQ(foundThrough(view, x, xSite), second);
-    EXPECT_EQ(foundThrough(copyView, x, xSite), third);
-    local.bind("arg0", first);  // beneath the primary scope's own entry: not found
-    EXPECT_EQ(foundThrough(copyView, arg0, argSite), second);
-}
+}  // namespace
