@@ -37,7 +37,6 @@ values::Value setAttr(values::Scope& args) {
     values::ValueRef member = argumentRef(args, "arg2");
     values::ValueRef object = argumentRef(args, "arg0");
     values::Value result = bindMember(*object, argText(args, "arg1"), std::move(member));
-    values::noteWritten(object);
     return result;
 }
 

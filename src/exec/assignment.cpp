@@ -63,7 +63,6 @@ values::ValueRef pathTarget(Frame& f, std::string_view pathText,
         if (i + 1 < path.size()) noAttribute(path[i].text());
         values::ValueRef fresh = values::makeRef();
         reached->mutableAttributes().bind(path[i], fresh);
-        values::noteWritten(reached);
         reached = fresh;
     }
     return reached;
@@ -94,7 +93,7 @@ void runAssignment(Frame& f, const Statement& s) {
     const std::string& op = s.operand(1);
     if (op.size() > 1) {
         const eval::Operator binary = s.compiled ? s.compiled->compound : eval::compoundOperator(op);
-        // A plain integer updated in place stays one: nothing to note.
+        // A plain integer or string updated in place stays normal.
         if (eval::applyOperatorInPlace(slot, value, binary)) return;
         slot = eval::applyOperator(slot, value, binary);
     } else if (storage) {
@@ -102,7 +101,6 @@ void runAssignment(Frame& f, const Statement& s) {
     } else {
         slot = value;
     }
-    values::noteWritten(held ? held : entry);
 }
 
 }  // namespace exec

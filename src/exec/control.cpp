@@ -31,7 +31,7 @@ bool endedByValueOnly(Frame& f, const compile::Code& body, const values::Scope& 
 // Runs the body of a compare whose condition held.
 void runCompareBody(Frame& f, const compile::Code& body, bool outerAsIs) {
     values::Scope scope = outerAsIs ? f.outer : bodyScope(f);
-    if (f.written.empty() && !outerAsIs) {
+    if (f.isNormalized() && !outerAsIs) {
         scope.overlayBuiltins();
         if (endedByValueOnly(f, body, scope)) return;
     }
@@ -49,7 +49,7 @@ void runCompare(Frame& f, const Statement& s) {
     // reads the name, with the built-ins over the scope as they are in that frame: the outer
     // bindings themselves when nothing is written over them and they show the built-ins.
     const bool outerAsIs = f.local.empty() && f.outer.builtinsOnTop();
-    if (outerAsIs && f.written.empty() && endedByValueOnly(f, body, f.outer)) return;
+    if (outerAsIs && f.isNormalized() && endedByValueOnly(f, body, f.outer)) return;
     runCompareBody(f, body, outerAsIs);
 }
 
@@ -73,7 +73,6 @@ void runEach(Frame& f, const Statement& s) {
     const compile::Code* body = nullptr;  // compiled at the first run
     for (const values::ValueRef& item : items) {
         rounds.bind(elementName, item);
-        values::noteWritten(item);
         if (!body) body = &bodyCode(s, 1, made);
         passEnded(f, rounds.run(*body));
         if (f.isEnded()) return;

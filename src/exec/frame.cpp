@@ -26,7 +26,6 @@ values::ValueRef requireVariable(Frame& f, const Statement& s) {
 }
 
 void bindName(Frame& f, values::Symbol name, values::ValueRef ref) {
-    values::noteWritten(ref);
     if (f.outer.contains(name))
         f.outer.bind(name, std::move(ref));
     else

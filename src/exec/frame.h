@@ -30,14 +30,15 @@ struct Frame {
     Place place;
     int line = 0;  // the line of the statement running now
     const compile::CompiledStatement* running = nullptr;  // the statement running now
-    // Values written while they needed normalizing, not yet seen normalized in this view.
-    values::WrittenValues written;
-    // The caller had such Values when this block started: its first statement checks them.
-    bool checkFirst = false;
+    // values::abnormalWrites() when this frame last normalized its view: while the count is the
+    // same, every Value it sees is normal.
+    std::uint64_t seenWrites = 0;
 
     // The lookup view: outer bindings first, local bindings second.
     eval::ScopeView view() const { return {&outer, &local}; }
     bool isEnded() const { return ended; }
+    // Whether every Value the frame sees is normal (nothing to do before a statement).
+    bool isNormalized() const { return seenWrites == values::abnormalWrites(); }
 };
 
 // Runs one block again and again with one Scope: each run is runBlock(code, &scope, &scope,

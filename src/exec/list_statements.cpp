@@ -32,8 +32,6 @@ void runAdd(Frame& f, const Statement& s) {
     values::ValueRef element =
         storage ? values::makeRef(std::move(*storage)) : values::makeRef(value);
     named->mutableElements().push_back(std::move(element));
-    // A "list" is as normal with one element more as it was before.
-    if (named->kind() != values::kinds::List) values::noteWritten(named);
 }
 
 void runIndex(Frame& f, const Statement& s) {

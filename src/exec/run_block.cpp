@@ -33,30 +33,17 @@ std::string shownStatement(const Statement& s) {
     return text;
 }
 
-bool isBuiltinValue(const values::Value* v) {
-    bool found = false;
-    values::builtinTable().forEachOwn(
-        [&](const std::string&, const values::ValueRef& ref) { found = found || ref.get() == v; });
-    return found;
-}
-
-// Normalizes every Value of the lookup view, which is what the language does before each
-// statement; it is only needed when this block or its caller wrote a Value needing it. Values
-// written but not visible here stay recorded and go back to the caller with the block.
-void normalizeView(Frame& f) {
+// Normalizes every Value of the lookup view, built-ins included, which is what the language
+// does before each statement; it is only needed when a Value was made or left not normal since
+// this frame last did it.
+[[gnu::noinline]] void normalizeView(Frame& f) {
     auto normalizeEntry = [](const std::string&, const values::ValueRef& ref) {
         if (ref && !values::isNormal(*ref)) values::normalize(*ref);
     };
-    f.outer.forEachOwn(normalizeEntry);
-    f.local.forEachOwn(normalizeEntry);
-    std::erase_if(f.written, [&](const values::Weak<values::Value>& w) {
-        values::ValueRef v = w.lock();
-        if (!v || values::isNormal(*v)) return true;
-        if (!f.outer.hasBuiltins() || !isBuiltinValue(v.get())) return false;
-        values::normalize(*v);
-        return true;
-    });
-    f.checkFirst = false;
+    f.outer.forEachOwnUnordered(normalizeEntry);
+    f.local.forEachOwnUnordered(normalizeEntry);
+    if (f.outer.hasBuiltins()) values::builtinTable().forEachOwnUnordered(normalizeEntry);
+    f.seenWrites = values::abnormalWrites();
 }
 
 // The handlers of the statement keywords, by compile::Keyword.
@@ -108,41 +95,20 @@ void noteCaller(values::ZorvError& e, const Frame& f) {
 
 Frame* runningFrame = nullptr;
 
-// Makes a frame the running one, and its list the place written Values are recorded in, for
-// the time of one run; at the end the Values it recorded go to the caller's list.
+// Makes a frame the running one for the time of one run. The frame starts as normalized as
+// its caller is: when the caller has Values to normalize, so does its first statement.
 class ActiveFrame {
   public:
-    explicit ActiveFrame(Frame& f)
-        : frame_(f),
-          caller_(std::exchange(runningFrame, &f)),
-          callerWritten_(values::setWrittenValues(&f.written)) {
-        f.checkFirst = callerWritten_ && !callerWritten_->empty();
+    explicit ActiveFrame(Frame& f) : caller_(std::exchange(runningFrame, &f)) {
+        const std::uint64_t writes = values::abnormalWrites();
+        f.seenWrites = caller_ && caller_->seenWrites != writes ? writes - 1 : writes;
     }
     ActiveFrame(const ActiveFrame&) = delete;
     ActiveFrame& operator=(const ActiveFrame&) = delete;
-
-    ~ActiveFrame() {
-        runningFrame = caller_;
-        values::setWrittenValues(callerWritten_);
-    }
-
-    // On a normal exit, hands the values the block wrote on to the caller's list. Memory may run
-    // out here too, which ends the run as "out of memory"; a run that ends in error needs no more
-    // normalizing, so an error leaves the list as it is.
-    void handWrittenBack() {
-        if (callerWritten_ && !frame_.written.empty()) append(*callerWritten_, frame_.written);
-    }
+    ~ActiveFrame() { runningFrame = caller_; }
 
   private:
-    // Kept out of line: most blocks write nothing that needs normalizing.
-    [[gnu::noinline]] static void append(values::WrittenValues& to,
-                                         const values::WrittenValues& from) {
-        to.insert(to.end(), from.begin(), from.end());
-    }
-
-    Frame& frame_;
     Frame* caller_;
-    values::WrittenValues* callerWritten_;
 };
 
 // Runs the statements of the code in the frame until one ends the block.
@@ -150,7 +116,7 @@ void runStatements(Frame& f, const compile::Code& code) {
     Statement s;
     for (const compile::CompiledStatement& compiled : code.statements) {
         if (f.isEnded()) break;
-        if (f.checkFirst || !f.written.empty()) normalizeView(f);
+        if (f.seenWrites != values::abnormalWrites()) normalizeView(f);
         f.running = &compiled;
         s.compiled = &compiled;
         s.tokens = compiled.tokens.data();
@@ -190,7 +156,6 @@ void runStatements(Frame& f, const compile::Code& code) {
 [[gnu::always_inline]] inline void runFrame(Frame& f, const compile::Code& code) {
     ActiveFrame active(f);
     runStatements(f, code);
-    active.handWrittenBack();
 }
 
 // Where code runs when no block does (the start-up, a value shown at the prompt).
@@ -294,7 +259,6 @@ BlockResult RepeatedBlock::run(const compile::Code& code) {
     frame_.outer.forgetChanges();
     frame_.local.forgetChanges();
     runFrame(frame_, code);
-    frame_.written.clear();
     BlockResult result{std::move(frame_.returnValue), frame_.ended};
     frame_.returnValue.reset();
     frame_.ended = false;

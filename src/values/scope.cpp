@@ -203,6 +203,7 @@ Value* Scope::find(std::string_view name) const {
 
 void Scope::bind(Symbol name, ValueRef ref) {
     changed_ = true;
+    if (ref) ref->countIfAbnormal();
     if (ValueRef* slot = ownSlot(name)) {
         *slot = std::move(ref);
         return;

@@ -40,12 +40,12 @@ ElementList::Items& ElementList::mutate() {
 
 ValueRef makeRef(Value&& v) {
     ValueRef ref = values::makeShared<Value>(std::move(v));
-    noteWritten(ref);
+    ref->countIfAbnormal();
     return ref;
 }
 
 ValueRef makeIntegerRef(std::int64_t i) {
-    // An integer needs no normalizing: nothing is noted.
+    // An integer needs no normalizing: nothing is counted.
     ValueRef ref = values::makeShared<Value>();
     ref->setKind(kinds::Integer);
     ref->intValue = i;
@@ -54,7 +54,7 @@ ValueRef makeIntegerRef(std::int64_t i) {
 
 ValueRef makeRef(const Value& v) {
     ValueRef ref = values::makeShared<Value>(v);
-    noteWritten(ref);
+    ref->countIfAbnormal();
     return ref;
 }
 
@@ -163,7 +163,8 @@ void normalize(Value& v) {
 }
 
 void reset(Value& v) {
-    v.setKind(kinds::Empty);
+    // The kind set directly: the Value is normal again below, nothing to count.
+    v.word_ = (v.word_ & ~Value::kKindBits) | kinds::Empty.index();
     v.clearText();
     v.intValue = 0;
     ValueExtras* record = v.record();

@@ -158,6 +158,17 @@ struct alignas(16) ValueExtras {
     ValueExtras* nextDrop = nullptr;
 };
 
+// How many times a Value was left not normal (see normalize) where a script may see it: made
+// shared, bound or assigned so, or given an element or member its kind does not use. Value and
+// Scope do the counting themselves; the executor normalizes the Values a block sees before a
+// statement only when the count has moved since it last did.
+namespace detail {
+inline std::uint64_t abnormalWrites = 0;
+}  // namespace detail
+inline std::uint64_t abnormalWrites() {
+    return detail::abnormalWrites;
+}
+
 // A script value. The text and intValue are members; the kind and the pointer to a ValueExtras
 // record share one word (the kind in the address's low bits, which the record's alignment leaves
 // zero), and every other field lives in that record. A read gives the field's
@@ -187,6 +198,7 @@ struct Value {
         } else {
             word_ = pack(makeExtras(*other.record()), kind());
         }
+        countIfAbnormal();
         return *this;
     }
     // A Value moved from keeps its kind and integer, and has no text and no record.
@@ -205,6 +217,7 @@ struct Value {
         ValueExtras* old = record();
         word_ = taken;
         if (old) dropExtras(old);
+        countIfAbnormal();
         return *this;
     }
     ~Value() {
@@ -216,6 +229,10 @@ struct Value {
     const SharedText& sharedText() const { return text_; }
     std::string& mutableText() { return text_.mutate(); }
     void setText(std::string text) { text_.assign(std::move(text)); }
+    // Counts the Value in abnormalWrites when it is not normal now: for a Value a script may
+    // see from now on (bound in a scope, shared).
+    void countIfAbnormal() const;
+
     // Takes the text (and its note) shared with another Value.
     void setSharedText(SharedText text) { text_ = std::move(text); }
     void clearText() { text_.clear(); }
@@ -250,8 +267,16 @@ struct Value {
         if (!bytes.empty() || record()) mutableExtras().bytes.assign(std::move(bytes));
     }
     std::vector<std::string>& mutableArgNames() { return mutableExtras().argNames; }
-    ElementList& mutableElements() { return mutableExtras().elements; }
-    Scope& mutableAttributes() { return mutableExtras().attributes; }
+    // An element or member added to a Value of another kind is counted in abnormalWrites: `add`
+    // and attribute paths write so into Values a script sees.
+    ElementList& mutableElements() {
+        if (kind() != kinds::List) ++detail::abnormalWrites;
+        return mutableExtras().elements;
+    }
+    Scope& mutableAttributes() {
+        if (kind() != kinds::Scaffold) ++detail::abnormalWrites;
+        return mutableExtras().attributes;
+    }
 
 private:
     friend void normalize(Value& v);
@@ -354,26 +379,11 @@ inline bool isNormal(const Value& v) {
     return !v.record() || recordIsNormal(v);
 }
 
+inline void Value::countIfAbnormal() const {
+    if (!isNormal(*this)) ++detail::abnormalWrites;
+}
+
 // Empties every field and sets the kind to "".
 void reset(Value& v);
-
-// Values that normalize would change are remembered when they are made shared (makeRef) or
-// written in place, in the list the running block keeps, so that the executor normalizes a
-// block's variables only when one may need it.
-using WrittenValues = std::vector<values::Weak<Value>>;
-
-namespace detail {
-inline WrittenValues* activeWritten = nullptr;
-}  // namespace detail
-
-// Makes `list` the place noteWritten records into (nullptr: nowhere); returns the previous one.
-inline WrittenValues* setWrittenValues(WrittenValues* list) {
-    return std::exchange(detail::activeWritten, list);
-}
-
-// Records v in the active list when it is not normal.
-inline void noteWritten(const ValueRef& v) {
-    if (detail::activeWritten && v && !isNormal(*v)) detail::activeWritten->push_back(v);
-}
 
 }  // namespace values

@@ -1,6 +1,8 @@
 // The Value record: kinds, defaults, member-wise copying with shared references, moving, the
 // note kept with a text, normalize, reset, the plain-value checks and isNumber.
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <pthread.h>
 
 #include <cmath>
@@ -354,29 +356,74 @@ TEST(Value, IsNormalExactlyWhenNormalizeChangesNothing) {
     }
 }
 
-TEST(Value, OnlyValuesNeedingNormalizeAreRecorded) {
-    values::WrittenValues written;
-    values::WrittenValues* previous = values::setWrittenValues(&written);
-
-    ValueRef normal = values::makeRef(values::makeInteger(3));
-    values::noteWritten(normal);
-    EXPECT_TRUE(written.empty());
-
-    Value negativeZero;
-    negativeZero.setKind("bytes");
-    negativeZero.setFloatValue(-0.0L);
-    ValueRef ref = values::makeRef(negativeZero);
-    ASSERT_EQ(written.size(), 1u);
-    EXPECT_EQ(written[0].lock(), ref);
-
-    values::normalize(*ref);
-    values::noteWritten(ref);
-    EXPECT_EQ(written.size(), 1u);
-
-    values::setWrittenValues(nullptr);
-    values::makeRef(everyPayload("string"));
-    EXPECT_EQ(written.size(), 1u);
-    values::setWrittenValues(previous);
+// A Value counts itself in abnormalWrites when a script may see it not normal: made shared,
+// bound or assigned so, or given an element or member its kind does not use. A Value made or
+// changed on its way (not yet shared), normal Values, normalizing and resetting count nothing.
+TEST(Value, CountsItselfWhenLeftNotNormal) {
+    auto abnormal = [] {
+        Value v = values::makeInteger(1);
+        v.setKind(values::kinds::String);  // the integer payload stays
+        return v;
+    };
+    const Value odd = abnormal();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool counted;
+    };
+    const Case table[] = {
+        {"normal made shared", [] { values::makeRef(values::makeInteger(3)); }, false},
+        {"negative zero made shared",
+         [] {
+             Value v;
+             v.setKind(values::kinds::Bytes);
+             v.setFloatValue(-0.0L);
+             values::makeRef(v);
+         },
+         true},
+        {"kind set on a new Value", [] { Value().setKind(values::kinds::List); }, false},
+        {"kind set over a payload, not yet seen", [&] { abnormal(); }, false},
+        {"normalized made shared",
+         [&] {
+             static Value v;
+             v = values::makeString("s");
+             values::makeRef(values::makeList());
+         },
+         false},
+        {"abnormal assigned", [&] { static Value v; v = odd; }, true},
+        {"abnormal copied, not yet seen", [&] { Value v(odd); }, false},
+        {"element added to a list", [] { values::makeList().mutableElements(); }, false},
+        {"element added to a string", [] { values::makeString("s").mutableElements(); }, true},
+        {"member of a scaffold", [] { values::makeScaffold().mutableAttributes(); }, false},
+        {"member of an integer", [] { values::makeInteger(1).mutableAttributes(); }, true},
+        {"text of an integer, not yet seen", [] { values::makeInteger(1).setText("t"); }, false},
+        {"negative zero bound",
+         [] {
+             Value v;
+             v.setKind(values::kinds::Bytes);
+             v.setFloatValue(-0.0L);
+             values::Scope().bind("z", values::makeShared<Value>(v));
+         },
+         true},
+        {"abnormal bound",
+         [&] {
+             values::Scope s;
+             ValueRef ref = values::makeShared<Value>(odd);
+             s.bind("x", ref);
+         },
+         true},
+    };
+    for (const Case& row : table) {
+        SCOPED_TRACE(row.what);
+        const std::uint64_t before = values::abnormalWrites();
+        row.change();
+        EXPECT_EQ(values::abnormalWrites() != before, row.counted);
+    }
+    Value v = abnormal();
+    const std::uint64_t before = values::abnormalWrites();
+    values::normalize(v);
+    values::reset(v);
+    EXPECT_EQ(values::abnormalWrites(), before);
 }
 
 TEST(Value, ResetEmptiesEverything) {
