@@ -9,7 +9,6 @@
 
 #include "compile/chain.h"
 #include "parse/line_list.h"
-#include "values/scope.h"
 #include "values/symbol.h"
 
 namespace compile {
@@ -36,9 +35,6 @@ struct CallForm {
     mutable std::vector<values::Symbol> captureNames;
     mutable bool capturesLinked = false;
     mutable values::Shared<const CompiledChain> calleeChain;
-    // The scope of a native that reads only its arguments: their entries are kept from one
-    // call to the next.
-    mutable values::Scope nativeArguments;
 };
 
 // The parts of the call text (which begins with "$").

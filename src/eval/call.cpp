@@ -142,15 +142,11 @@ Value callWithArgumentsOnly(const CallForm& parts, const Value& callee, const Sc
         else
             evaluateArgument(parts, i, scope);
     }
-    // Bound only now, and emptied when the native returns (after an error they wait for the
-    // next call): the native runs no code meanwhile.
-    Scope& arguments = parts.nativeArguments;
+    // Bound only now, in a scope of their own: up to three are kept in the scope itself.
+    Scope arguments;
     for (std::size_t i = 0; i < read; ++i)
         arguments.bind(values::argumentSymbol(i), std::move(given[i]));
-    Value result = native(arguments);
-    for (std::size_t i = 0; i < read; ++i)
-        arguments.bind(values::argumentSymbol(i), ValueRef());
-    return result;
+    return native(arguments);
 }
 
 // Runs the class body, which may change or rebind the class itself: what the instance takes

@@ -39,9 +39,9 @@ class NameMap {
     // asked for and not held are told by their bit; a name held is most often where this or
     // another map last found it.
     const ValueRef* find(Symbol name) const {
-        if ((bits_ & name.bit()) == 0) return nullptr;
         const std::uint32_t place = name.place();
         if (place < entries_.size() && entries_[place].name == name) return &entries_[place].ref;
+        if ((bits_ & name.bit()) == 0) return nullptr;
         return findElsewhere(name);
     }
     ValueRef* find(Symbol name) { return const_cast<ValueRef*>(std::as_const(*this).find(name)); }
