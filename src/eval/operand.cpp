@@ -26,13 +26,29 @@ Value runBlockOperand(const ChainToken& token, const ScopeView& scope) {
     return exec::runBlock(*token.body, &outer, nullptr, exec::currentPlace()).returnValue();
 }
 
-// A function of the block token; the place it is written at is noted for the errors of its body.
-Value blockFunction(const std::string& token) {
+// The body of the block token, compiled at its first evaluation and linked to the token; none
+// when it cannot be compiled, whose error then comes where the body runs, as it would have.
+const values::Shared<const compile::Code>& linkedBody(const ChainToken& token) {
+    if (!token.body) {
+        try {
+            token.body = compile::codeCache().code(inner(*token.text));
+        } catch (const values::SplitError&) {
+        } catch (const values::ZorvError&) {
+        }
+    }
+    return token.body;
+}
+
+// A function of the block token: its text, with the place it is written at (for the errors of
+// its body) and its compiled body noted beside it, so that no call looks the body up.
+Value blockFunction(const ChainToken& token) {
     const exec::Place here = exec::currentPlace();
     Value v;
     v.setKind(values::kinds::Func);
-    v.setText(token);
+    v.setText(*token.text);
     compile::notePlace(v.sharedText(), here.file, here.firstLine);
+    if (const values::Shared<const compile::Code>& body = linkedBody(token))
+        if (values::CodeNote* note = v.sharedText().makeNote()) note->body = body;
     return v;
 }
 
@@ -63,7 +79,7 @@ Value evaluateOperand(const ChainToken& t, const ScopeView& scope, bool runBlock
         case '(':
             return evaluateChainKept(token, t.group, scope, true);
         case '{':
-            return runBlocks ? runBlockOperand(t, scope) : blockFunction(token);
+            return runBlocks ? runBlockOperand(t, scope) : blockFunction(t);
         case '"':
         case '\'':
             return values::makeString(std::string(inner(token)));

@@ -96,7 +96,18 @@ Scope::Scope(Scope&& other) noexcept
       builtinNamed_(other.builtinNamed_),
       baseBuiltinNamed_(other.baseBuiltinNamed_) {
     for (std::uint8_t i = 0; i < fewCount_; ++i) few_[i] = std::move(other.few_[i]);
-    other.clear();
+    other.forgetMovedOut();
+}
+
+void Scope::forgetMovedOut() noexcept {
+    // The references were moved out and are empty; the names go too, as no place past
+    // fewCount_ may hold one (findOwnRef compares every place).
+    for (std::uint8_t i = 0; i < fewCount_; ++i) few_[i].name = Symbol();
+    fewCount_ = 0;
+    builtins_ = false;
+    builtinNamed_ = 0;
+    baseBuiltinNamed_ = 0;
+    changed_ = true;
 }
 
 Scope& Scope::operator=(const Scope& other) {
@@ -118,7 +129,7 @@ Scope& Scope::operator=(Scope&& other) noexcept {
         base_ = std::move(other.base_);
         builtinNamed_ = other.builtinNamed_;
         baseBuiltinNamed_ = other.baseBuiltinNamed_;
-        other.clear();
+        other.forgetMovedOut();
     }
     changed_ = true;
     return *this;

@@ -173,6 +173,8 @@ class Scope {
     friend void sealBuiltinTable();
     static constexpr std::uint8_t kFewCapacity = 3;
 
+    // The state of a scope whose entries were moved out: empty.
+    void forgetMovedOut() noexcept;
     NameMap& mutableMap();
     // The own entry's slot for the name, writable (the map is copied first when it is
     // shared); nullptr when the own entries have none.

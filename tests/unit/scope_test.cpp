@@ -196,6 +196,16 @@ TEST(Scope, FewEntriesBehaveAsAnyOtherEntries) {
             Scope moved = std::move(copy);
             EXPECT_EQ(moved.find("arg0")->intValue, 99);
             EXPECT_EQ(moved.find("self")->intValue, 98);
+            // What a move leaves behind is empty: it finds no name, not even an empty entry.
+            EXPECT_EQ(copy.findRef("arg0"), nullptr);
+            EXPECT_EQ(copy.findRef("self"), nullptr);
+            Scope assigned;
+            assigned.bind("q", integer(1));
+            assigned = std::move(moved);
+            EXPECT_EQ(assigned.find("self")->intValue, 98);
+            EXPECT_EQ(assigned.findRef("q"), nullptr);
+            EXPECT_EQ(moved.findRef("self"), nullptr);
+            EXPECT_TRUE(moved.empty());
             s.clear();
             EXPECT_TRUE(s.empty());
             EXPECT_EQ(s.find("arg0"), nullptr);
