@@ -79,11 +79,12 @@ void runAssignment(Frame& f, const Statement& s) {
         return;
     }
     values::ValueRef held;
-    const values::ValueRef& entry =
-        target.front() == '(' ? (held = pathTarget(f, bodyText(target), s.compiled))
-                              : plainTarget(f, s.name(0));
-    values::Shared<const compile::CompiledChain> unkept;
-    values::Shared<const compile::CompiledChain>& chain = s.compiled ? s.compiled->chains[2] : unkept;
+    const values::ValueRef& entry = target.front() == '('
+                                        ? (held = pathTarget(f, bodyText(target), s.compiled))
+                                        : plainTarget(f, s.name(0));
+    values::Shared<const compile::CompiledChain> unlinked;
+    values::Shared<const compile::CompiledChain>& chain =
+        s.compiled ? s.compiled->chains[2] : unlinked;
     // Code the value runs may rebind the target's name: the target is held meanwhile.
     if (!held && (!chain || chain->runsCode)) held = entry;
     values::Value& slot = held ? *held : *entry;

@@ -39,22 +39,23 @@ values::Shared<const compile::CompiledChain>* linkedChain(const Statement& s, st
 }
 
 values::Value evaluate(const Frame& f, const Statement& s, std::size_t i, bool runBlocks) {
-    if (values::Shared<const compile::CompiledChain>* kept = linkedChain(s, i))
-        return eval::evaluateChainKept(s.operand(i), *kept, f.view(), runBlocks);
+    if (values::Shared<const compile::CompiledChain>* linked = linkedChain(s, i))
+        return eval::evaluateChainKept(s.operand(i), *linked, f.view(), runBlocks);
     return eval::evaluateChain(s.operand(i), f.view(), runBlocks);
 }
 
 const values::Value& evaluateInPlace(const Frame& f, const Statement& s, std::size_t i,
                                      values::ValueRoom& storage) {
-    values::Shared<const compile::CompiledChain> unkept;
-    values::Shared<const compile::CompiledChain>* kept = linkedChain(s, i);
-    return eval::evaluateChainInPlace(s.operand(i), kept ? *kept : unkept, f.view(), true, storage);
+    values::Shared<const compile::CompiledChain> unlinked;
+    values::Shared<const compile::CompiledChain>* linked = linkedChain(s, i);
+    return eval::evaluateChainInPlace(s.operand(i), linked ? *linked : unlinked, f.view(), true,
+                                      storage);
 }
 
 bool conditionInGeneral(const Frame& f, const Statement& s, std::size_t i) {
-    values::Shared<const compile::CompiledChain> unkept;
-    values::Shared<const compile::CompiledChain>* kept = linkedChain(s, i);
-    return eval::evaluateCondition(s.operand(i), kept ? *kept : unkept, f.view());
+    values::Shared<const compile::CompiledChain> unlinked;
+    values::Shared<const compile::CompiledChain>* linked = linkedChain(s, i);
+    return eval::evaluateCondition(s.operand(i), linked ? *linked : unlinked, f.view());
 }
 
 const compile::Code& bodyCode(const Statement& s, std::size_t i,
