@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "compile/call_form.h"
 #include "compile/chain.h"
 #include "compile/operator_token.h"
 #include "parse/line_list.h"
@@ -51,10 +52,11 @@ struct CompiledStatement {
     Operator compound = Operator::None;
     // The statement is "name OP= value" with a plain name for its target (names[0]).
     bool compoundOnName = false;
-    // Linked at first use: the chains of the first tokens (by index) and the body of the body
-    // token (the third).
+    // Linked at first use: the chains of the first tokens (by index), the body of the body
+    // token (the third), and the form of a call statement.
     mutable values::Shared<const CompiledChain> chains[3];
     mutable values::Shared<const Code> body;
+    mutable values::Shared<const CallForm> call;
     // The names of an assignment's "(a b)" target, linked at first use.
     mutable std::vector<values::Symbol> targetPath;
     mutable bool targetPathLinked = false;

@@ -58,7 +58,7 @@ void runStatement(Frame& f, const compile::CompiledStatement& compiled, Statemen
         s.first = 1;
         kHandlers[static_cast<std::size_t>(compiled.keyword)](f, s);
     } else if (s.tokens[0]->front() == '$') {
-        eval::callValue(*s.tokens[0], f.view());
+        eval::callValueKept(*s.tokens[0], compiled.call, f.view());
     } else {
         runAssignment(f, s);
     }
