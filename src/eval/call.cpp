@@ -64,6 +64,12 @@ values::Symbol selfName() {
     return self;
 }
 
+// The name "origin", the attribute that holds a class's body text.
+values::Symbol originName() {
+    static const values::Symbol origin = values::intern("origin");
+    return origin;
+}
+
 using compile::argumentTokens;
 
 Value evaluateArgument(const CallForm& parts, std::size_t i, const ScopeView& scope) {
@@ -152,7 +158,7 @@ Value callWithArgumentsOnly(const CallForm& parts, const Value& callee, const Sc
 // Runs the class body, which may change or rebind the class itself: what the instance takes
 // from the class is taken before, and the class is not read after.
 Value instantiate(const Value& callee, Scope& calleeScope) {
-    const ValueRef* originEntry = callee.attributes().findRef("origin");
+    const ValueRef* originEntry = callee.attributes().findRef(originName());
     const ValueRef origin = originEntry ? *originEntry : ValueRef();
     std::string formed;
     const std::string_view originText = origin ? values::textOf(*origin, formed) : "";
@@ -166,13 +172,13 @@ Value instantiate(const Value& callee, Scope& calleeScope) {
     exec::runBlock(*body.code, &calleeScope, &members, exec::Place{body.file, body.line});
 
     ValueRef instance = values::makeShared<Value>();
-    members.forEachOwn([&](const std::string&, const ValueRef& member) {
+    members.forEachOwnUnordered([&](const std::string&, const ValueRef& member) {
         if (member && member->kind() == values::kinds::Func) {
             member->setHasSelf(true);
             member->mutableSelf().holdWeakly(instance);
         }
     });
-    members.bind("origin", origin);
+    members.bind(originName(), origin);
     instance->setKind(values::kinds::Scaffold);
     instance->mutableAttributes() = std::move(members);
     // The copies of the instance are what keep it, and so its methods' self, alive; the
