@@ -49,6 +49,17 @@ inline const Value& operand(const ChainToken& token, const ScopeView& scope, boo
     return madeOperand(token, scope, runBlocks, storage);
 }
 
+// applyOperator on the operands of two tokens: an attribute named by a string literal is found
+// by the name's Symbol, which the compiled token holds, without its text looked up.
+inline Value applyStep(const Value& left, const Value& right, Operator op,
+                       const ChainToken& rightToken) {
+    if (op == Operator::Attribute && rightToken.hasLiteral && rightToken.name) {
+        const Value* member = left.attributes().find(rightToken.name);
+        return member ? *member : Value();
+    }
+    return applyOperator(left, right, op);
+}
+
 // A chain of one operand, which is its Value.
 bool isSingle(const std::vector<ChainToken>& queue) {
     return queue.size() == 1 && !queue[0].isNot && !queue[0].isOperator;
@@ -94,13 +105,13 @@ bool isSingle(const std::vector<ChainToken>& queue) {
             break;
         }
         const Operator op = queue[q++].op;
-        const Value* right;
         if (q < n) {
-            right = &operand(queue[q++], scope, runBlocks, false, rightStorage);
+            const ChainToken& rightToken = queue[q++];
+            const Value& right = operand(rightToken, scope, runBlocks, false, rightStorage);
+            result = applyStep(*left, right, op, rightToken);
         } else {
-            right = &rightStorage.emplace(values::makeInteger(-1));
+            result = applyOperator(*left, rightStorage.emplace(values::makeInteger(-1)), op);
         }
-        result = applyOperator(*left, *right, op);
         if (negatedFirst) {
             result.setKind(values::kinds::Integer);
             result.intValue = result.intValue <= 0 ? 1 : 0;
@@ -122,7 +133,7 @@ bool isSingle(const std::vector<ChainToken>& queue) {
     values::ValueRoom rightStorage;
     const Value& left = operand(queue[0], scope, runBlocks, queue[2].runsCode, leftStorage);
     const Value& right = operand(queue[2], scope, runBlocks, false, rightStorage);
-    return applyOperator(left, right, queue[1].op);
+    return applyStep(left, right, queue[1].op, queue[2]);
 }
 
 }  // namespace
