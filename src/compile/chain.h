@@ -35,6 +35,9 @@ struct ChainToken {
     mutable values::Shared<const CompiledChain> group;
     mutable values::Shared<const CallForm> call;
     mutable values::Shared<const Code> body;
+    // The text of the first function made of a block token, with its note: functions made of
+    // the token at the same place share it instead of copying the text.
+    mutable values::SharedText functionText;
     // The name a plain name token reads, and the attribute a string literal after "->" names.
     values::Symbol name;
 };

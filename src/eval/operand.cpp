@@ -39,16 +39,27 @@ const values::Shared<const compile::Code>& linkedBody(const ChainToken& token) {
     return token.body;
 }
 
+// Whether the text is noted as written at the place.
+bool notedAt(const values::SharedText& text, const exec::Place& place) {
+    const values::CodeNote* note = text.note();
+    return note && note->file == place.file && note->line == place.firstLine;
+}
+
 // A function of the block token: its text, with the place it is written at (for the errors of
 // its body) and its compiled body noted beside it, so that no call looks the body up.
 Value blockFunction(const ChainToken& token) {
     const exec::Place here = exec::currentPlace();
     Value v;
     v.setKind(values::kinds::Func);
+    if (notedAt(token.functionText, here)) {
+        v.setSharedText(token.functionText);
+        return v;
+    }
     v.setText(*token.text);
     compile::notePlace(v.sharedText(), here.file, here.firstLine);
     if (const values::Shared<const compile::Code>& body = linkedBody(token))
         if (values::CodeNote* note = v.sharedText().makeNote()) note->body = body;
+    if (token.functionText.empty()) token.functionText = v.sharedText();
     return v;
 }
 
