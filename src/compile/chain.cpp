@@ -57,7 +57,7 @@ values::Shared<const CompiledChain> compileChain(std::string_view text) {
         t.isNot = queue[i] == "not";
         t.op = operatorOf(queue[i]);
         t.isOperator = t.op != Operator::None;
-        t.plainName = isPlainName(queue[i]);
+        t.plainName = isPlainName(queue[i]) || queue[i].empty();
         t.runsCode = mayRunCode(queue[i]);
         t.hasLiteral = literalOf(queue[i], t.literal);
         if (t.plainName) {

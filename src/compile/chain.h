@@ -24,6 +24,8 @@ struct ChainToken {
     bool isNot = false;
     bool isOperator = false;
     Operator op = Operator::None;  // the operator the token is, when it is one
+    // The token only reads a variable: a plain name, or the empty token (as in "$f$()"), which
+    // reads the variable of the empty name.
     bool plainName = false;
     bool runsCode = false;
     // A number or string literal whose Value is known (a number out of range is not: its
