@@ -212,7 +212,10 @@ class Scope {
 // A new scope: every entry of primary, plus the entries of secondary whose names primary lacks.
 Scope mergeScopes(const Scope& primary, const Scope& secondary);
 
-// The global table of built-in functions and constants, filled once at start-up.
+// A built-in: receives its own argument scope, returns the call's result.
+using NativeFunction = Value (*)(Scope& args);
+
+// The current interpreter's table of built-in functions and constants, filled when it is made.
 Scope& builtinTable();
 
 // Must be called after the BuiltinTable has been filled and before any scope uses it.

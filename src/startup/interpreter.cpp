@@ -1,0 +1,38 @@
+#include "startup/interpreter.h"
+
+#include "builtins/registry.h"
+#include "compile/compile_state.h"
+#include "exec/run_block.h"
+#include "values/values_state.h"
+#include "values/warnings.h"
+
+namespace startup {
+
+// The states themselves, the values layer's first: what the others hold is values, and goes
+// before the names and the built-in table they refer to.
+struct Interpreter::States {
+    values::ValuesState values;
+    compile::CompileState compile;
+};
+
+Interpreter::Interpreter() : states_(std::make_unique<States>()) {
+    layers_.values = &states_->values;
+    layers_.compile = &states_->compile;
+    Current self(*this);
+    values::setWarningPlaceFinder(exec::currentWarningPlace);
+    builtins::registerBuiltins();
+}
+
+Interpreter::~Interpreter() {
+    Current self(*this);
+    states_.reset();
+}
+
+Interpreter::Layers Interpreter::swapCurrent(const Layers& next) {
+    Layers previous;
+    previous.values = values::swapCurrentState(next.values);
+    previous.compile = values::swapCurrentState(next.compile);
+    return previous;
+}
+
+}  // namespace startup
