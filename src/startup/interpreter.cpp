@@ -2,6 +2,8 @@
 
 #include "builtins/registry.h"
 #include "compile/compile_state.h"
+#include "eval/eval_state.h"
+#include "exec/exec_state.h"
 #include "exec/run_block.h"
 #include "values/values_state.h"
 #include "values/warnings.h"
@@ -13,11 +15,15 @@ namespace startup {
 struct Interpreter::States {
     values::ValuesState values;
     compile::CompileState compile;
+    eval::EvalState eval;
+    exec::ExecState exec;
 };
 
 Interpreter::Interpreter() : states_(std::make_unique<States>()) {
     layers_.values = &states_->values;
     layers_.compile = &states_->compile;
+    layers_.eval = &states_->eval;
+    layers_.exec = &states_->exec;
     Current self(*this);
     values::setWarningPlaceFinder(exec::currentWarningPlace);
     builtins::registerBuiltins();
@@ -32,6 +38,8 @@ Interpreter::Layers Interpreter::swapCurrent(const Layers& next) {
     Layers previous;
     previous.values = values::swapCurrentState(next.values);
     previous.compile = values::swapCurrentState(next.compile);
+    previous.eval = values::swapCurrentState(next.eval);
+    previous.exec = values::swapCurrentState(next.exec);
     return previous;
 }
 

@@ -10,6 +10,12 @@ struct ValuesState;
 namespace compile {
 struct CompileState;
 }  // namespace compile
+namespace eval {
+struct EvalState;
+}  // namespace eval
+namespace exec {
+struct ExecState;
+}  // namespace exec
 
 namespace startup {
 
@@ -31,6 +37,8 @@ class Interpreter {
     struct Layers {
         values::ValuesState* values = nullptr;
         compile::CompileState* compile = nullptr;
+        eval::EvalState* eval = nullptr;
+        exec::ExecState* exec = nullptr;
     };
     // Makes the states current and returns those that were.
     static Layers swapCurrent(const Layers& next);
