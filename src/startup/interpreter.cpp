@@ -1,5 +1,6 @@
 #include "startup/interpreter.h"
 
+#include "builtins/builtins_state.h"
 #include "builtins/registry.h"
 #include "compile/compile_state.h"
 #include "eval/eval_state.h"
@@ -17,6 +18,7 @@ struct Interpreter::States {
     compile::CompileState compile;
     eval::EvalState eval;
     exec::ExecState exec;
+    builtins::BuiltinsState builtins;
 };
 
 Interpreter::Interpreter() : states_(std::make_unique<States>()) {
@@ -24,6 +26,7 @@ Interpreter::Interpreter() : states_(std::make_unique<States>()) {
     layers_.compile = &states_->compile;
     layers_.eval = &states_->eval;
     layers_.exec = &states_->exec;
+    layers_.builtins = &states_->builtins;
     Current self(*this);
     values::setWarningPlaceFinder(exec::currentWarningPlace);
     builtins::registerBuiltins();
@@ -40,6 +43,7 @@ Interpreter::Layers Interpreter::swapCurrent(const Layers& next) {
     previous.compile = values::swapCurrentState(next.compile);
     previous.eval = values::swapCurrentState(next.eval);
     previous.exec = values::swapCurrentState(next.exec);
+    previous.builtins = values::swapCurrentState(next.builtins);
     return previous;
 }
 

@@ -16,6 +16,9 @@ struct EvalState;
 namespace exec {
 struct ExecState;
 }  // namespace exec
+namespace builtins {
+struct BuiltinsState;
+}  // namespace builtins
 
 namespace startup {
 
@@ -39,6 +42,7 @@ class Interpreter {
         compile::CompileState* compile = nullptr;
         eval::EvalState* eval = nullptr;
         exec::ExecState* exec = nullptr;
+        builtins::BuiltinsState* builtins = nullptr;
     };
     // Makes the states current and returns those that were.
     static Layers swapCurrent(const Layers& next);
