@@ -98,24 +98,28 @@ void noteCaller(values::ZorvError& e, const Frame& f) {
 // its caller is: when the caller has Values to normalize, so does its first statement.
 class ActiveFrame {
   public:
-    explicit ActiveFrame(Frame& f) : caller_(std::exchange(state().runningFrame, &f)) {
+    explicit ActiveFrame(Frame& f)
+        : state_(state()), caller_(std::exchange(state_.runningFrame, &f)) {
         const std::uint64_t writes = values::abnormalWrites();
         f.seenWrites = caller_ && caller_->seenWrites != writes ? writes - 1 : writes;
     }
     ActiveFrame(const ActiveFrame&) = delete;
     ActiveFrame& operator=(const ActiveFrame&) = delete;
-    ~ActiveFrame() { state().runningFrame = caller_; }
+    ~ActiveFrame() { state_.runningFrame = caller_; }
 
   private:
+    ExecState& state_;
     Frame* caller_;
 };
 
 // Runs the statements of the code in the frame until one ends the block.
 void runStatements(Frame& f, const compile::Code& code) {
+    // Found once: the interpreter running the code stays the current one until it ends.
+    const std::uint64_t& writes = values::state().abnormalWrites;
     Statement s;
     for (const compile::CompiledStatement& compiled : code.statements) {
         if (f.isEnded()) break;
-        if (f.seenWrites != values::abnormalWrites()) normalizeView(f);
+        if (f.seenWrites != writes) normalizeView(f);
         f.running = &compiled;
         s.compiled = &compiled;
         s.tokens = compiled.tokens.data();
