@@ -1,6 +1,7 @@
 // Scope: the map from a name to a ValueRef, listed in unsigned byte order of the names. Names
 // are Symbols, compared as one pointer. Copies are O(1) (copy-on-write) and share the Values,
-// never duplicate them. Also owns the BuiltinTable, which a scope can show beneath its entries.
+// never duplicate them. Also gives the BuiltinTable (the current interpreter's), which a scope
+// can show beneath its entries.
 #pragma once
 
 #include <algorithm>
