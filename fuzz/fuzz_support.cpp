@@ -13,6 +13,7 @@
 
 #include "builtins/registry.h"
 #include "fuzz/confined_builtins.h"
+#include "startup/interpreter.h"
 #include "values/output.h"
 #include "values/stack_guard.h"
 
@@ -151,10 +152,17 @@ const fs::path& fuzzerFolder() {
 
 }  // namespace
 
+void useInterpreter() {
+    static startup::Interpreter interpreter;
+    static const startup::Interpreter::Current current(interpreter);
+    static const bool discarding = (values::consoleDiscard(true), true);
+    (void)discarding;
+}
+
 void beginInput() {
     static const bool ready = [] {
+        useInterpreter();
         fuzzerFolder();
-        values::consoleDiscard(true);
         confineFilesTo(sandbox());
         return true;
     }();

@@ -1,4 +1,4 @@
-// What the three fuzzers share: the one-time set-up (built-ins, discarded output, a sandbox
+// What the three fuzzers share: the one-time set-up (the interpreter, discarded output, a sandbox
 // folder), and running one input under bounds (steps, memory, stack) with the failures that
 // end a run caught as the entry point catches them. Anything else is a finding.
 #pragma once
@@ -9,6 +9,10 @@
 #include "values/errors.h"
 
 namespace fuzzing {
+
+// Makes the fuzzers' one Interpreter, its output discarded, and keeps it current from then on;
+// later calls do nothing.
+void useInterpreter();
 
 // Resets the state a previous input may have changed and sets the bounds of this one.
 void beginInput();

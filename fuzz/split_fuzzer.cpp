@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/fuzz_support.h"
 #include "parse/split.h"
 #include "values/errors.h"
-#include "values/output.h"
 
 namespace {
 
@@ -49,8 +49,7 @@ void cutOne(std::string_view text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool discarding = (values::consoleDiscard(true), true);
-    (void)discarding;
+    fuzzing::useInterpreter();
     std::string_view text(reinterpret_cast<const char*>(data), size);
     cutOne(text);
     splitChecked(text, 0);

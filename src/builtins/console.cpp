@@ -5,57 +5,23 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <string>
 
 #include "builtins/args.h"
+#include "builtins/builtins_state.h"
 #include "builtins/line_editor.h"
 #include "builtins/registry.h"
 #include "values/convert.h"
 #include "values/errors.h"
-#include "values/interrupt.h"
 #include "values/numbers.h"
 #include "values/output.h"
 
 namespace builtins {
 namespace {
 
-// Standard input as a byte stream; reads block until data or the end of input arrives.
-class InputStream {
-public:
-    // The next byte, or -1 at the end of input.
-    int next() {
-        if (position_ == filled_ && !refill()) return -1;
-        return static_cast<unsigned char>(buffer_[position_++]);
-    }
-
-private:
-    bool refill() {
-        for (;;) {
-            if (!values::waitForInput(STDIN_FILENO)) values::checkInterrupt();
-            ssize_t n = ::read(STDIN_FILENO, buffer_, sizeof buffer_);
-            if (n < 0 && errno == EINTR) {
-                values::checkInterrupt();
-                continue;
-            }
-            position_ = 0;
-            filled_ = n > 0 ? static_cast<std::size_t>(n) : 0;
-            return n > 0;
-        }
-    }
-
-    char buffer_[4096];
-    std::size_t position_ = 0;
-    std::size_t filled_ = 0;
-};
-
 InputStream& standardInput() {
-    static InputStream in;
-    return in;
+    return state().input;
 }
-
-// Set once a read has met the end of input; the next input call ends the run.
-bool inputEnded = false;
 
 void lineEnd() {
     values::consoleWrite("\n");
@@ -96,9 +62,9 @@ std::optional<std::string> readPlainLine() {
 
 values::Value input(values::Scope&) {
     values::consoleFlush();
-    if (inputEnded) throw values::EndOfRun{0};
+    if (state().inputEnded) throw values::EndOfRun{0};
     std::optional<std::string> line = readConsoleLine();
-    if (!line) inputEnded = true;
+    if (!line) state().inputEnded = true;
     return values::makeString(line.value_or(std::string()));
 }
 

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "builtins/builtins_state.h"
 #include "values/interrupt.h"
 #include "values/output.h"
 
@@ -48,15 +49,13 @@ int readKey(FILE*) {
     }
 }
 
-std::string historyFile;
-std::function<std::vector<std::string>()> completionNames;
-
-// Tab: the names that begin with the word before the cursor, one per call of state 0, 1, ...
-char* nextCompletion(const char* word, int state) {
-    static std::vector<std::string> names;
-    static std::size_t next = 0;
-    if (state == 0) {
-        names = completionNames ? completionNames() : std::vector<std::string>();
+// Tab: the names that begin with the word before the cursor, one per call of round 0, 1, ...
+char* nextCompletion(const char* word, int round) {
+    BuiltinsState& s = state();
+    std::vector<std::string>& names = s.completions;
+    std::size_t& next = s.nextCompletion;
+    if (round == 0) {
+        names = s.completionNames ? s.completionNames() : std::vector<std::string>();
         next = 0;
     }
     const std::string_view prefix(word);
@@ -73,6 +72,7 @@ char** completeWord(const char* word, int, int) {
 }
 
 void initialiseEditor() {
+    // Process-wide, as the editor library's own settings are.
     static bool initialised = false;
     if (initialised) return;
     if (values::interruptsCaught()) {
@@ -85,6 +85,7 @@ void initialiseEditor() {
 }
 
 void saveHistory() {
+    const std::string& historyFile = state().historyFile;
     if (historyFile.empty()) return;
     if (::write_history(historyFile.c_str()) == 0) ::chmod(historyFile.c_str(), S_IRUSR | S_IWUSR);
 }
@@ -119,13 +120,13 @@ std::optional<std::string> readEditedLine() {
 
 void keepHistoryFile(const std::string& path) {
     initialiseEditor();
-    historyFile = path;
+    state().historyFile = path;
     ::stifle_history(kMaxHistoryLines);
     ::read_history(path.c_str());
 }
 
 void completeNamesFrom(std::function<std::vector<std::string>()> names) {
-    completionNames = std::move(names);
+    state().completionNames = std::move(names);
     // A word to complete ends at blanks, quotes, brackets, "$" and operators.
     rl_basic_word_break_characters = " \t\n\"'$(){}[]+-*/=<>!:,";
     rl_completion_append_character = '\0';

@@ -78,7 +78,6 @@ void registerBuiltins() {
 }
 
 void restoreBuiltins(std::span<const BuiltinEntry> replacements) {
-    registerBuiltins();
     values::Scope& table = values::builtinTable();
     forEachGroup([&](std::span<const BuiltinEntry> group) {
         for (const BuiltinEntry& entry : group) *table.find(entry.name) = nativeValue(entry);

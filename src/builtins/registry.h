@@ -21,12 +21,13 @@ struct BuiltinEntry {
     std::uint8_t mostArguments = 0;
 };
 
-// Fills the BuiltinTable once; later calls change nothing.
+// Fills the current interpreter's BuiltinTable, as making an Interpreter does; later calls
+// change nothing.
 void registerBuiltins();
 
 // Writes every entry of the BuiltinTable back to its first Value, undoing what scripts assigned
 // to built-in names or deleted, then puts each replacement's native under its name (harnesses
-// that run many programs in one process confine some). Registers the table first if needed.
+// that run many programs in one interpreter confine some).
 void restoreBuiltins(std::span<const BuiltinEntry> replacements = {});
 
 // Closes the pixel window when one is open (a run ending on Ctrl-C); does nothing in a build

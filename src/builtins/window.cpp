@@ -1,27 +1,17 @@
 // The window built-ins: open and close the pixel window, queue pixels, draw the queued pixels as
-// one frame, and read the keys pressed in the window. The pending-pixel list is process-wide and
-// independent of the window; calls that need a window do nothing while none is open.
+// one frame, and read the keys pressed in the window. The pending-pixel list is the interpreter's
+// and independent of the window; calls that need a window do nothing while none is open.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "builtins/args.h"
+#include "builtins/builtins_state.h"
 #include "builtins/registry.h"
 #include "builtins/window/pixel_window.h"
 
 namespace builtins {
 namespace {
-
-struct PixelRecord {
-    std::int64_t x;
-    std::int64_t y;
-    std::int64_t red;
-    std::int64_t green;
-    std::int64_t blue;
-};
-
-// The pixels queued since the last update, oldest first.
-std::vector<PixelRecord> pendingPixels;
 
 std::int32_t low32(std::int64_t v) { return static_cast<std::int32_t>(v); }
 std::uint8_t low8(std::int64_t v) { return static_cast<std::uint8_t>(v); }
@@ -54,13 +44,14 @@ values::Value setPixel(values::Scope& args) {
     pixel.red = argInteger(args, "arg2");
     pixel.green = argInteger(args, "arg3");
     pixel.blue = argInteger(args, "arg4");
-    pendingPixels.push_back(pixel);
+    state().pendingPixels.push_back(pixel);
     return nothing();
 }
 
 // Without a window the queued pixels stay for the first update after one opens.
 values::Value updateWindow(values::Scope&) {
     if (!window::beginFrame()) return nothing();
+    std::vector<PixelRecord>& pendingPixels = state().pendingPixels;
     for (const PixelRecord& pixel : pendingPixels)
         window::drawPixel(low32(pixel.x), low32(pixel.y),
                           window::Colour{low8(pixel.red), low8(pixel.green), low8(pixel.blue)});

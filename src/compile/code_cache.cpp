@@ -1,5 +1,6 @@
 #include "compile/code_cache.h"
 
+#include "compile/compile_state.h"
 #include "values/errors.h"
 
 namespace compile {
@@ -64,8 +65,7 @@ std::string_view CodeCache::keptName(std::string_view name) {
 }
 
 CodeCache& codeCache() {
-    static CodeCache cache;
-    return cache;
+    return state().codeCache;
 }
 
 values::Shared<const Code> codePlaced(std::string_view text, std::string_view file, int firstLine) {

@@ -46,7 +46,7 @@ class CodeCache {
     std::unordered_set<std::string> names_;
 };
 
-// The cache the running interpreter compiles its code through.
+// The cache the current interpreter compiles its code through (its CompileState's).
 CodeCache& codeCache();
 
 // codeCache().code(text) for a text whose place is known: a splitting error it throws is placed

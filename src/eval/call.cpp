@@ -5,6 +5,7 @@
 
 #include "compile/code_cache.h"
 #include "compile/token_kinds.h"
+#include "eval/eval_state.h"
 #include "eval/evaluate.h"
 #include "exec/run_block.h"
 #include "values/convert.h"
@@ -25,8 +26,6 @@ namespace {
 // calls of user functions must work; the limit stops a runaway recursion while the memory its
 // frames hold is still modest (a few kilobytes of stack per level).
 constexpr int kMaxCallDepth = 200000;
-
-int callDepth = 0;
 
 }  // namespace
 
@@ -60,7 +59,8 @@ values::Symbol argumentName(const Value& callee, std::size_t i) {
 
 // The name "self", which a method's scope binds to its instance.
 values::Symbol selfName() {
-    static const values::Symbol self = values::intern("self");
+    values::Symbol& self = state().selfName;
+    if (!self) self = values::intern("self");
     return self;
 }
 
@@ -243,7 +243,7 @@ bool asksAboutName(const CallForm& parts, const Value& callee) {
 }  // namespace
 
 int currentCallDepth() {
-    return callDepth;
+    return state().callDepth;
 }
 
 Value callValue(std::string_view callText, const ScopeView& scope) {
@@ -256,7 +256,7 @@ Value callValueKept(std::string_view callText, values::Shared<const CallForm>& k
                     const ScopeView& scope) {
     values::checkStack();
     if (callText.empty() || callText.front() != '$') return Value();
-    values::NestingLevel level(callDepth, kMaxCallDepth);
+    values::NestingLevel level(state().callDepth, kMaxCallDepth);
     // The parts live as long as what keeps them, which outlives this call.
     if (!kept) kept = compile::compileCall(callText);
     const CallForm& parts = *kept;

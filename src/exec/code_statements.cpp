@@ -5,6 +5,7 @@
 #include <string>
 
 #include "compile/code_cache.h"
+#include "exec/exec_state.h"
 #include "exec/frame.h"
 #include "values/convert.h"
 #include "values/errors.h"
@@ -20,8 +21,6 @@ namespace {
 // that runs itself with also, a text that runs itself with exec), long before their frames
 // exhaust memory. As deep as the nesting of calls may go, so a function using exec can recurse.
 constexpr int kMaxCodeDepth = 200000;
-
-int codeDepth = 0;
 
 bool entryExists(const std::string& path) {
     struct stat info;
@@ -65,7 +64,7 @@ std::string readProgram(const std::string& path) {
 }
 
 void runInBlockScopes(Frame& f, std::string_view text, Place place) {
-    values::NestingLevel level(codeDepth, kMaxCodeDepth);
+    values::NestingLevel level(state().codeDepth, kMaxCodeDepth);
     const values::Shared<const compile::Code> code =
         compile::codePlaced(text, place.file, place.firstLine);
     runBlock(*code, &f.outer, &f.local, place);

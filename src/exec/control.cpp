@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "eval/evaluate.h"
+#include "exec/exec_state.h"
 #include "exec/frame.h"
 #include "exec/statement_shortcuts.h"
 
@@ -68,7 +69,8 @@ void runEach(Frame& f, const Statement& s) {
         items = collection.elements();
     }
     RepeatedBlock rounds(scope, bodyPlace(f), RepeatedBlock::Roles::Outer);
-    static const values::Symbol elementName = values::intern("element");
+    values::Symbol& elementName = state().elementName;
+    if (!elementName) elementName = values::intern("element");
     values::Shared<const compile::Code> made;
     const compile::Code* body = nullptr;  // compiled at the first run
     for (const values::ValueRef& item : items) {

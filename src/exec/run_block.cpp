@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "eval/evaluate.h"
+#include "exec/exec_state.h"
 #include "exec/statement_shortcuts.h"
 #include "exec/frame.h"
 #include "values/errors.h"
@@ -93,30 +94,32 @@ void noteCaller(values::ZorvError& e, const Frame& f) {
     }
 }
 
-Frame* runningFrame = nullptr;
-
 // Makes a frame the running one for the time of one run. The frame starts as normalized as
 // its caller is: when the caller has Values to normalize, so does its first statement.
 class ActiveFrame {
   public:
-    explicit ActiveFrame(Frame& f) : caller_(std::exchange(runningFrame, &f)) {
+    explicit ActiveFrame(Frame& f)
+        : state_(state()), caller_(std::exchange(state_.runningFrame, &f)) {
         const std::uint64_t writes = values::abnormalWrites();
         f.seenWrites = caller_ && caller_->seenWrites != writes ? writes - 1 : writes;
     }
     ActiveFrame(const ActiveFrame&) = delete;
     ActiveFrame& operator=(const ActiveFrame&) = delete;
-    ~ActiveFrame() { runningFrame = caller_; }
+    ~ActiveFrame() { state_.runningFrame = caller_; }
 
   private:
+    ExecState& state_;
     Frame* caller_;
 };
 
 // Runs the statements of the code in the frame until one ends the block.
 void runStatements(Frame& f, const compile::Code& code) {
+    // Found once: the interpreter running the code stays the current one until it ends.
+    const std::uint64_t& writes = values::state().abnormalWrites;
     Statement s;
     for (const compile::CompiledStatement& compiled : code.statements) {
         if (f.isEnded()) break;
-        if (f.seenWrites != values::abnormalWrites()) normalizeView(f);
+        if (f.seenWrites != writes) normalizeView(f);
         f.running = &compiled;
         s.compiled = &compiled;
         s.tokens = compiled.tokens.data();
@@ -158,23 +161,22 @@ void runStatements(Frame& f, const compile::Code& code) {
     runStatements(f, code);
 }
 
-// Where code runs when no block does (the start-up, a value shown at the prompt).
-Place outermostPlace{"<start-up>", 1};
-
 }  // namespace
 
 Place currentPlace() {
-    if (!runningFrame) return outermostPlace;
+    const Frame* runningFrame = state().runningFrame;
+    if (!runningFrame) return state().outermostPlace;
     return Place{runningFrame->place.file, runningFrame->line};
 }
 
 void setOutermostPlace(Place place) {
-    outermostPlace = place;
+    state().outermostPlace = place;
 }
 
 values::WarningPlace currentWarningPlace() {
     const Place place = currentPlace();
     values::WarningPlace found{std::string(place.file), place.firstLine, {}};
+    const Frame* runningFrame = state().runningFrame;
     if (runningFrame && runningFrame->running) {
         Statement s;
         s.tokens = runningFrame->running->tokens.data();

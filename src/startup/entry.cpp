@@ -16,6 +16,7 @@
 #include "builtins/registry.h"
 #include "exec/run_block.h"
 #include "compile/code.h"
+#include "startup/interpreter.h"
 #include "startup/interpreter_stack.h"
 #include "startup/memory_limit.h"
 #include "startup/program.h"
@@ -68,7 +69,6 @@ class StartFolder {
 // exists is never replaced and no REPL is written elsewhere.
 void runStartup() {
     StartFolder start;
-    builtins::registerBuiltins();
     values::Scope topLevel;
     values::Scope locals;
     topLevel.bind("__REPL__", values::makeRef(values::makeString(std::string(kStartupScript))));
@@ -122,6 +122,8 @@ std::string_view startupScript() {
 }
 
 int runInterpreter(const CommandLine& line) {
+    Interpreter interpreter;
+    Interpreter::Current current(interpreter);
     switch (line.form) {
         case RunForm::Help:
             values::consoleWrite(usageText());
@@ -152,7 +154,6 @@ int runInterpreter(const CommandLine& line) {
             reportError(e);
             return 1;
         }
-        values::setWarningPlaceFinder(exec::currentWarningPlace);
         if (line.warnings) values::enableWarnings();
         if (line.form == RunForm::StartupScript) return runGuarded(runStartup);
         values::catchInterrupts();

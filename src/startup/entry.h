@@ -1,4 +1,4 @@
-// The entry point: does what the command line asks. Fills the BuiltinTable, runs the built-in
+// The entry point: does what the command line asks. Makes the Interpreter, runs the built-in
 // start-up script or the program named in the top-level scope on a large stack, and turns
 // errors into their report and exit status.
 #pragma once

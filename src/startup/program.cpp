@@ -5,7 +5,6 @@
 
 #include <cerrno>
 
-#include "builtins/registry.h"
 #include "exec/run_block.h"
 #include "compile/code_cache.h"
 #include "values/whole_file.h"
@@ -60,7 +59,6 @@ values::Value argumentList(const std::vector<std::string>& arguments) {
 }
 
 void runProgram(const ProgramSource& source, const std::vector<std::string>& arguments) {
-    builtins::registerBuiltins();
     values::Scope topLevel;
     values::Scope locals;
     topLevel.bind("__ARGS__", values::makeRef(argumentList(arguments)));

@@ -8,7 +8,6 @@
 
 #include "builtins/console.h"
 #include "builtins/line_editor.h"
-#include "builtins/registry.h"
 #include "eval/evaluate.h"
 #include "compile/code.h"
 #include "exec/run_block.h"
@@ -127,7 +126,6 @@ std::string historyPath() {
 }
 
 void runPrompt(const std::vector<std::string>& arguments) {
-    builtins::registerBuiltins();
     PromptScopes scopes;
     scopes.outer.bind("__ARGS__", values::makeRef(argumentList(arguments)));
     if (builtins::lineEditingAvailable()) {

@@ -10,6 +10,7 @@
 namespace values {
 namespace {
 
+// Process-wide, as signals are: one handler and one wake pipe serve every interpreter.
 bool caught = false;
 // The handler also writes a byte here, so that a wait for input sees a Ctrl-C that came just
 // before the wait began (a flag alone could be set between the check and the wait).

@@ -16,6 +16,7 @@ class InterruptError : public ZorvError {
 };
 
 namespace detail {
+// Process-wide, as the signal that sets it is.
 inline std::atomic<bool> interruptRequested{false};
 [[noreturn]] void interrupted();
 }  // namespace detail

@@ -10,6 +10,7 @@ namespace {
 // allocator serves with a mapping of its own, so it goes back to the pool small requests use.
 constexpr std::size_t kReserveBytes = std::size_t{64} << 10;
 
+// Process-wide: it is the process's memory that runs out, whichever interpreter meets it.
 char* reserve = nullptr;
 
 }  // namespace

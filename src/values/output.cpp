@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <string>
 
+#include "values/values_state.h"
+
 namespace values {
 namespace {
 
@@ -14,21 +16,16 @@ constexpr std::size_t kBufferLimit = 1 << 16;
 // Longest prompt kept for consoleTakePrompt; a longer current line is shown as it is.
 constexpr std::size_t kPromptLimit = 4096;
 
-std::string buffer;
-bool discarding = false;
-// The text since the last line break or carriage return, and how much of it is still buffered.
-std::string currentLine;
-bool currentLineTooLong = false;
-
-void trackCurrentLine(std::string_view text) {
+void trackCurrentLine(OutputState& out, std::string_view text) {
+    std::string& currentLine = out.currentLine;
     std::size_t cut = text.find_last_of("\r\n");
     if (cut != std::string_view::npos) {
         currentLine.clear();
-        currentLineTooLong = false;
+        out.currentLineTooLong = false;
         text.remove_prefix(cut + 1);
     }
     if (currentLine.size() + text.size() > kPromptLimit) {
-        currentLineTooLong = true;
+        out.currentLineTooLong = true;
         return;
     }
     currentLine.append(text);
@@ -49,36 +46,40 @@ void writeAll(const char* data, std::size_t size) {
 }  // namespace
 
 void consoleWrite(std::string_view text) {
-    if (discarding) return;
-    trackCurrentLine(text);
-    buffer.append(text);
-    if (buffer.size() >= kBufferLimit) consoleFlush();
+    OutputState& out = state().output;
+    if (out.discarding) return;
+    trackCurrentLine(out, text);
+    out.buffer.append(text);
+    if (out.buffer.size() >= kBufferLimit) consoleFlush();
 }
 
 void consoleFlush() {
+    std::string& buffer = state().output.buffer;
     if (buffer.empty()) return;
     writeAll(buffer.data(), buffer.size());
     buffer.clear();
 }
 
 std::string consoleTakePrompt() {
-    if (currentLineTooLong) {
+    OutputState& out = state().output;
+    std::string& buffer = out.buffer;
+    if (out.currentLineTooLong) {
         consoleFlush();
         return {};
     }
     std::size_t lineStart = buffer.find_last_of("\r\n");
     std::size_t buffered = lineStart == std::string::npos ? buffer.size() : buffer.size() - lineStart - 1;
     buffer.resize(buffer.size() - buffered);
-    if (buffered < currentLine.size()) buffer += '\r';
+    if (buffered < out.currentLine.size()) buffer += '\r';
     consoleFlush();
-    std::string prompt = std::move(currentLine);
-    currentLine.clear();
+    std::string prompt = std::move(out.currentLine);
+    out.currentLine.clear();
     return prompt;
 }
 
 void consoleDiscard(bool discard) {
     consoleFlush();
-    discarding = discard;
+    state().output.discarding = discard;
 }
 
 }  // namespace values

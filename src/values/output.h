@@ -1,4 +1,4 @@
-// The process's one standard output stream: buffered, flushed by a line end from `print`,
+// The interpreter's one standard output stream: buffered, flushed by a line end from `print`,
 // before input is read, and before the process ends. Nothing else writes to standard output.
 #pragma once
 

@@ -16,6 +16,7 @@ constexpr std::size_t kChunkBytes = 64 * 1024;
 constexpr std::size_t kRegionBytes = 2 * 1024 * 1024;
 constexpr std::size_t kBytesBeforeRegions = 4 * 1024 * 1024;
 
+// Process-wide, as the memory is (see freeLists).
 std::size_t chunkBytesTaken = 0;
 char* regionNext = nullptr;
 char* regionEnd = nullptr;

@@ -28,7 +28,8 @@ struct FreeBlock {
     FreeBlock* next;
 };
 
-// The lists of free blocks, by size class.
+// The lists of free blocks, by size class. Process-wide, as the memory they hand out is: blocks
+// pass freely between the interpreters of one process.
 inline FreeBlock* freeLists[kLargestBlock / kGrain + 1] = {};
 
 // A block of the class taken from a new chunk; throws std::bad_alloc when memory runs out.

@@ -3,14 +3,10 @@
 #include <algorithm>
 
 #include "values/value.h"
+#include "values/values_state.h"
 
 namespace values {
 namespace {
-
-Scope& tableStorage() {
-    static Scope table;
-    return table;
-}
 
 bool isBuiltinName(Symbol name) {
     return name.builtin() != nullptr;
@@ -136,16 +132,16 @@ Scope& Scope::operator=(Scope&& other) noexcept {
 }
 
 Scope& builtinTable() {
-    return tableStorage();
+    return state().builtinTable;
 }
 
 void sealBuiltinTable() {
     // Each built-in's name points at its entry, which stays where it is from here on; names
     // the table held at an earlier sealing and holds no longer name no built-in.
-    static std::vector<Symbol> sealed;
+    std::vector<Symbol>& sealed = state().sealedNames;
     for (Symbol name : sealed) setBuiltin(name, nullptr);
     sealed.clear();
-    Scope& table = tableStorage();
+    Scope& table = state().builtinTable;
     table.keepOwnEntriesShared();
     for (const ScopeEntry& entry : *table.map_) {
         setBuiltin(entry.name, &entry.ref);

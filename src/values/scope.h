@@ -1,6 +1,7 @@
 // Scope: the map from a name to a ValueRef, listed in unsigned byte order of the names. Names
 // are Symbols, compared as one pointer. Copies are O(1) (copy-on-write) and share the Values,
-// never duplicate them. Also owns the BuiltinTable, which a scope can show beneath its entries.
+// never duplicate them. Also gives the BuiltinTable (the current interpreter's), which a scope
+// can show beneath its entries.
 #pragma once
 
 #include <algorithm>
@@ -212,7 +213,10 @@ class Scope {
 // A new scope: every entry of primary, plus the entries of secondary whose names primary lacks.
 Scope mergeScopes(const Scope& primary, const Scope& secondary);
 
-// The global table of built-in functions and constants, filled once at start-up.
+// A built-in: receives its own argument scope, returns the call's result.
+using NativeFunction = Value (*)(Scope& args);
+
+// The current interpreter's table of built-in functions and constants, filled when it is made.
 Scope& builtinTable();
 
 // Must be called after the BuiltinTable has been filled and before any scope uses it.

@@ -18,11 +18,11 @@ std::uintptr_t currentPosition() {
 
 void setStackLimit(std::size_t size) {
     std::uintptr_t here = currentPosition();
-    detail::stackFloor = size > here ? 0 : here - size + kStackMargin;
+    state().stackFloor = size > here ? 0 : here - size + kStackMargin;
 }
 
 void setCheckBudget(std::uint64_t checks) {
-    detail::checkBudget = checks;
+    state().checkBudget = checks;
 }
 
 namespace detail {

@@ -7,16 +7,15 @@
 #include <cstdint>
 
 #include "values/interrupt.h"
+#include "values/values_state.h"
 
 namespace values {
 
-// Records the current stack position as the base of a stack of `size` bytes.
+// Records the current stack position as the base of a stack of `size` bytes, the current
+// interpreter running on it.
 void setStackLimit(std::size_t size);
 
 namespace detail {
-// The lowest stack position a check lets pass (0: none), and the checks left (0: no bound).
-inline std::uintptr_t stackFloor = 0;
-inline std::uint64_t checkBudget = 0;
 [[noreturn]] void recursionTooDeep();
 [[noreturn]] void budgetExhausted();
 }  // namespace detail
@@ -25,9 +24,10 @@ inline std::uint64_t checkBudget = 0;
 // InterruptError when Ctrl-C was pressed.
 inline void checkStack() {
     checkInterrupt();
+    ValuesState& s = state();
     const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
-    if (here < detail::stackFloor) detail::recursionTooDeep();
-    if (detail::checkBudget != 0 && --detail::checkBudget == 0) detail::budgetExhausted();
+    if (here < s.stackFloor) detail::recursionTooDeep();
+    if (s.checkBudget != 0 && --s.checkBudget == 0) detail::budgetExhausted();
 }
 
 // Bounds the work of one run, for harnesses that run untrusted programs (the fuzzers): after

@@ -5,8 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "values/shared.h"
 
@@ -48,14 +50,24 @@ class Symbol {
     friend bool operator==(Symbol a, Symbol b) { return a.record_ == b.record_; }
 
   private:
-    friend Symbol intern(std::string_view name);
-    friend Symbol existingSymbol(std::string_view name);
+    friend class SymbolTable;
     friend void setBuiltin(Symbol name, const ValueRef* builtin);
     explicit Symbol(detail::SymbolRecord* record) : record_(record) {}
     detail::SymbolRecord* record_ = nullptr;
 };
 
-// The Symbol of the name, interned at its first use. Interned names live as long as the program.
+// The names one interpreter has interned, each found by its text (a view into its own record).
+class SymbolTable {
+  public:
+    Symbol intern(std::string_view name);
+    Symbol existing(std::string_view name) const;
+
+  private:
+    std::unordered_map<std::string_view, std::unique_ptr<detail::SymbolRecord>> records_;
+};
+
+// The Symbol of the name in the current interpreter, interned at its first use. Interned names
+// live as long as the interpreter.
 Symbol intern(std::string_view name);
 
 // The Symbol of the name when it was ever interned; no Symbol otherwise (the name is then bound
@@ -65,16 +77,9 @@ Symbol existingSymbol(std::string_view name);
 // Records the built-in the name names (nullptr: none), for the built-in table.
 void setBuiltin(Symbol name, const ValueRef* builtin);
 
-// The Symbol of "arg0", "arg1", ... for i below kNamedArguments, of the argument names of calls.
+// Symbols of "arg0", "arg1", ... are kept ready below this, for the argument names of calls
+// (see argumentSymbol).
 inline constexpr std::size_t kNamedArguments = 8;
-namespace detail {
-inline Symbol argumentNames[kNamedArguments];
-void internArgumentNames();
-}  // namespace detail
-inline Symbol argumentSymbol(std::size_t i) {
-    if (!detail::argumentNames[0]) detail::internArgumentNames();
-    return detail::argumentNames[i];
-}
 
 // Unsigned byte order of the names of two symbols.
 inline bool nameBefore(Symbol a, Symbol b) {

@@ -3,6 +3,7 @@
 #include "values/convert.h"
 #include "values/errors.h"
 #include "values/stack_guard.h"
+#include "values/values_state.h"
 
 namespace values {
 namespace {
@@ -15,15 +16,12 @@ class FormDepth {
 public:
     FormDepth() {
         checkStack();
-        if (depth_ >= kMaxFormDepth) throw ZorvError("recursion too deep");
-        ++depth_;
+        if (state().formDepth >= kMaxFormDepth) throw ZorvError("recursion too deep");
+        ++state().formDepth;
     }
-    ~FormDepth() { --depth_; }
+    ~FormDepth() { --state().formDepth; }
     FormDepth(const FormDepth&) = delete;
     FormDepth& operator=(const FormDepth&) = delete;
-
-private:
-    static inline int depth_ = 0;
 };
 
 const Value& orUnspecified(const ValueRef& ref) {

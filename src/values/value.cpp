@@ -108,25 +108,20 @@ bool isPositiveZero(const long double& f) {
 
 }  // namespace
 
-namespace {
-
-// The records waiting to be destroyed, linked through nextDrop, and whether a drop is running.
-ValueExtras* waitingDrops = nullptr;
-bool dropping = false;
-
-}  // namespace
-
 void Value::dropExtras(ValueExtras* e) noexcept {
-    e->nextDrop = waitingDrops;
-    waitingDrops = e;
-    if (dropping) return;
-    dropping = true;
-    while (ValueExtras* next = waitingDrops) {
-        waitingDrops = next->nextDrop;
+    // Records are destroyed one after another, not nested: a record whose members drop further
+    // records queues them for the drop that runs already.
+    ValuesState& s = state();
+    e->nextDrop = s.waitingDrops;
+    s.waitingDrops = e;
+    if (s.dropping) return;
+    s.dropping = true;
+    while (ValueExtras* next = s.waitingDrops) {
+        s.waitingDrops = next->nextDrop;
         next->~ValueExtras();
         pool::release(next, sizeof(ValueExtras));
     }
-    dropping = false;
+    s.dropping = false;
 }
 
 bool allDefault(const ValueExtras& e) {

@@ -17,6 +17,7 @@
 #include "values/pool.h"
 #include "values/scope.h"
 #include "values/shared_text.h"
+#include "values/values_state.h"
 
 namespace values {
 
@@ -74,9 +75,6 @@ inline constexpr Kind Empty = fixed("");
 // True when the name is one of the kinds above; `kind` is then that kind.
 bool byName(std::string_view name, Kind& kind);
 }  // namespace kinds
-
-// A built-in: receives its own argument scope, returns the call's result.
-using NativeFunction = Value (*)(Scope& args);
 
 // The ordered element references of a list. Copies share the reference array until one of
 // them is changed (copy-on-write), which is exactly a copy of the references.
@@ -162,11 +160,8 @@ struct alignas(16) ValueExtras {
 // shared, bound or assigned so, or given an element or member its kind does not use. Value and
 // Scope do the counting themselves; the executor normalizes the Values a block sees before a
 // statement only when the count has moved since it last did.
-namespace detail {
-inline std::uint64_t abnormalWrites = 0;
-}  // namespace detail
 inline std::uint64_t abnormalWrites() {
-    return detail::abnormalWrites;
+    return state().abnormalWrites;
 }
 
 // A script value. The text and intValue are members; the kind and the pointer to a ValueExtras
@@ -270,11 +265,11 @@ struct Value {
     // An element or member added to a Value of another kind is counted in abnormalWrites: `add`
     // and attribute paths write so into Values a script sees.
     ElementList& mutableElements() {
-        if (kind() != kinds::List) ++detail::abnormalWrites;
+        if (kind() != kinds::List) ++state().abnormalWrites;
         return mutableExtras().elements;
     }
     Scope& mutableAttributes() {
-        if (kind() != kinds::Scaffold) ++detail::abnormalWrites;
+        if (kind() != kinds::Scaffold) ++state().abnormalWrites;
         return mutableExtras().attributes;
     }
 
@@ -380,7 +375,7 @@ inline bool isNormal(const Value& v) {
 }
 
 inline void Value::countIfAbnormal() const {
-    if (!isNormal(*this)) ++detail::abnormalWrites;
+    if (!isNormal(*this)) ++state().abnormalWrites;
 }
 
 // Empties every field and sets the kind to "".

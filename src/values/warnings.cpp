@@ -2,32 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <set>
-#include <tuple>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "values/output.h"
 
 namespace values {
 namespace {
-
-WarningPlace (*placeFinder)() = nullptr;
-
-std::set<std::tuple<WarningKind, std::string, int>>& placesWarned() {
-    static std::set<std::tuple<WarningKind, std::string, int>> warned;
-    return warned;
-}
-
-std::unordered_set<NativeFunction>& nameProbes() {
-    static std::unordered_set<NativeFunction> probes;
-    return probes;
-}
-
-std::unordered_map<NativeFunction, int>& argumentLimits() {
-    static std::unordered_map<NativeFunction, int> limits;
-    return limits;
-}
 
 // The edits (insert, delete, replace, swap of two neighbours) that turn a into b.
 std::size_t editDistance(std::string_view a, std::string_view b) {
@@ -48,17 +28,18 @@ std::size_t editDistance(std::string_view a, std::string_view b) {
 }  // namespace
 
 void enableWarnings() {
-    detail::warningsOn = true;
+    state().warnings.on = true;
 }
 
 void setWarningPlaceFinder(WarningPlace (*finder)()) {
-    placeFinder = finder;
+    state().warnings.placeFinder = finder;
 }
 
 void warn(WarningKind kind, const std::function<std::string()>& message) {
     if (!warningsEnabled()) return;
-    WarningPlace place = placeFinder ? placeFinder() : WarningPlace{};
-    if (!placesWarned().emplace(kind, place.file, place.line).second) return;
+    WarningsState& warnings = state().warnings;
+    WarningPlace place = warnings.placeFinder ? warnings.placeFinder() : WarningPlace{};
+    if (!warnings.placesWarned.emplace(kind, place.file, place.line).second) return;
     const std::string text = message();
     consoleFlush();
     std::fprintf(stderr, "warning: %s\n", text.c_str());
@@ -92,27 +73,28 @@ std::string suggestion(std::string_view name, const std::vector<std::string_view
 }
 
 bool warnsOfUnboundName(std::string_view name) {
-    if (!warningsEnabled() || detail::quietReads > 0 || name.empty()) return false;
+    if (!warningsEnabled() || state().warnings.quietReads > 0 || name.empty()) return false;
     const bool argument = name.size() > 3 && name.substr(0, 3) == "arg" &&
                           name.find_first_not_of("0123456789", 3) == std::string_view::npos;
     return !argument;
 }
 
 void noteNameProbe(NativeFunction native) {
-    nameProbes().insert(native);
+    state().warnings.nameProbes.insert(native);
 }
 
 bool isNameProbe(NativeFunction native) {
-    return nameProbes().count(native) != 0;
+    return state().warnings.nameProbes.count(native) != 0;
 }
 
 void noteArgumentLimit(NativeFunction native, int most) {
-    argumentLimits()[native] = most;
+    state().warnings.argumentLimits[native] = most;
 }
 
 int argumentLimit(NativeFunction native) {
-    auto found = argumentLimits().find(native);
-    return found == argumentLimits().end() ? -1 : found->second;
+    const std::unordered_map<NativeFunction, int>& limits = state().warnings.argumentLimits;
+    auto found = limits.find(native);
+    return found == limits.end() ? -1 : found->second;
 }
 
 }  // namespace values

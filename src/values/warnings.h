@@ -11,19 +11,15 @@
 #include <vector>
 
 #include "values/value.h"
+#include "values/values_state.h"
 
 namespace values {
 
 enum class WarningKind { UnboundName, NotCallable, IgnoredArguments, MissingAlso, MissingFile };
 
-namespace detail {
-inline bool warningsOn = false;
-inline int quietReads = 0;
-}  // namespace detail
-
 // Whether warnings are on; checked before any work is spent on one.
 inline bool warningsEnabled() {
-    return detail::warningsOn;
+    return state().warnings.on;
 }
 
 void enableWarnings();
@@ -56,8 +52,8 @@ bool warnsOfUnboundName(std::string_view name);
 // which is how a program asks whether a name is bound.
 class QuietReads {
   public:
-    explicit QuietReads(bool on) : on_(on) { detail::quietReads += on_ ? 1 : 0; }
-    ~QuietReads() { detail::quietReads -= on_ ? 1 : 0; }
+    explicit QuietReads(bool on) : on_(on) { state().warnings.quietReads += on_ ? 1 : 0; }
+    ~QuietReads() { state().warnings.quietReads -= on_ ? 1 : 0; }
     QuietReads(const QuietReads&) = delete;
     QuietReads& operator=(const QuietReads&) = delete;
 

@@ -6,32 +6,17 @@
 #include <GL/gl.h>
 #include <GLFW/glfw3.h>
 
-#include <array>
 #include <cstddef>
 #include <utility>
 #include <vector>
 
+#include "builtins/builtins_state.h"
 #include "values/errors.h"
 
 namespace builtins::window {
 namespace {
 
-// Keys pressed beyond this many untaken ones are dropped.
-constexpr std::size_t kKeyQueueLimit = 16;
-
 constexpr std::size_t kBytesPerPixel = 4;
-
-struct WindowState {
-    GLFWwindow* handle = nullptr;
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> image;
-    GLuint texture = 0;
-    std::array<int, kKeyQueueLimit> keys{};
-    std::size_t keyCount = 0;
-};
-
-WindowState state;
 
 [[noreturn]] void failToOpen(const std::string& reason) {
     throw values::ZorvError("cannot open window: " + reason);
@@ -44,13 +29,16 @@ std::string glfwReason() {
     return description ? description : "no display";
 }
 
-void queueKey(GLFWwindow*, int key, int, int action, int) {
+// Queues the key in the state of the window's own interpreter.
+void queueKey(GLFWwindow* handle, int key, int, int action, int) {
     if (action != GLFW_PRESS || key == GLFW_KEY_UNKNOWN) return;
-    if (state.keyCount == kKeyQueueLimit) return;
-    state.keys[state.keyCount++] = key;
+    auto& window = *static_cast<WindowState*>(glfwGetWindowUserPointer(handle));
+    if (window.keyCount == kKeyQueueLimit) return;
+    window.keys[window.keyCount++] = key;
 }
 
 void showImage() {
+    const WindowState& state = builtins::state().window;
     int framebufferWidth = 0;
     int framebufferHeight = 0;
     glfwGetFramebufferSize(state.handle, &framebufferWidth, &framebufferHeight);
@@ -73,6 +61,7 @@ void showImage() {
 // The texture the image is shown through, texel for pixel, and a projection with the window's
 // top left corner at (0, 0).
 void prepareDrawing() {
+    WindowState& state = builtins::state().window;
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -94,6 +83,7 @@ void prepareDrawing() {
 }  // namespace
 
 void openWindow(int width, int height, const std::string& title) {
+    WindowState& state = builtins::state().window;
     if (state.handle) return;
     if (width <= 0 || height <= 0)
         failToOpen("invalid window size " + std::to_string(width) + " by " +
@@ -130,6 +120,7 @@ void openWindow(int width, int height, const std::string& title) {
     }
     for (std::size_t i = kBytesPerPixel - 1; i < image.size(); i += kBytesPerPixel) image[i] = 255;
     glfwSwapInterval(0);
+    glfwSetWindowUserPointer(handle, &state);
     glfwSetKeyCallback(handle, queueKey);
     state.handle = handle;
     state.width = width;
@@ -141,6 +132,7 @@ void openWindow(int width, int height, const std::string& title) {
 }
 
 void closeWindow() {
+    WindowState& state = builtins::state().window;
     if (!state.handle) return;
     glDeleteTextures(1, &state.texture);
     glfwDestroyWindow(state.handle);
@@ -148,9 +140,10 @@ void closeWindow() {
     state = WindowState();
 }
 
-bool beginFrame() { return state.handle != nullptr; }
+bool beginFrame() { return builtins::state().window.handle != nullptr; }
 
 void drawPixel(int x, int y, Colour colour) {
+    WindowState& state = builtins::state().window;
     if (!state.handle || x < 0 || y < 0 || x >= state.width || y >= state.height) return;
     std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(state.width) +
                       static_cast<std::size_t>(x)) *
@@ -161,12 +154,13 @@ void drawPixel(int x, int y, Colour colour) {
 }
 
 void endFrame() {
-    if (!state.handle) return;
+    if (!builtins::state().window.handle) return;
     showImage();
     glfwPollEvents();
 }
 
 int nextKey() {
+    WindowState& state = builtins::state().window;
     if (state.keyCount == 0) return 0;
     int key = state.keys[0];
     for (std::size_t i = 1; i < state.keyCount; ++i) state.keys[i - 1] = state.keys[i];

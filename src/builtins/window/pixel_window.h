@@ -1,12 +1,31 @@
-// The pixel window: at most one GLFW window showing a frame of single pixels, and the queue of
-// keys pressed in it. Owns every GLFW and OpenGL call of the interpreter. Each call made while
+// The pixel window: at most one GLFW window per interpreter showing a frame of single pixels,
+// and the queue of keys pressed in it. Owns every GLFW and OpenGL call of the interpreter. Each call made while
 // no window is open does nothing (nextKey gives 0).
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+struct GLFWwindow;
 
 namespace builtins::window {
+
+// Keys pressed beyond this many untaken ones are dropped.
+inline constexpr std::size_t kKeyQueueLimit = 16;
+
+// An interpreter's window, while one is open (kept in its BuiltinsState).
+struct WindowState {
+    GLFWwindow* handle = nullptr;
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> image;
+    unsigned int texture = 0;  // the GLuint of the texture the image is shown through
+    std::array<int, kKeyQueueLimit> keys{};
+    std::size_t keyCount = 0;
+};
 
 // An opaque pixel colour.
 struct Colour {
