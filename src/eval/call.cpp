@@ -66,7 +66,8 @@ values::Symbol selfName() {
 
 // The name "origin", the attribute that holds a class's body text.
 values::Symbol originName() {
-    static const values::Symbol origin = values::intern("origin");
+    values::Symbol& origin = state().originName;
+    if (!origin) origin = values::intern("origin");
     return origin;
 }
 

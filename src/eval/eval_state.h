@@ -10,8 +10,9 @@ namespace eval {
 struct EvalState {
     // The calls running now, one inside the other.
     int callDepth = 0;
-    // "self", interned at the first method call.
+    // "self", interned at the first method call, and "origin", at the first instance made.
     values::Symbol selfName;
+    values::Symbol originName;
 };
 
 // The state of the current interpreter.
