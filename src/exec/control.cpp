@@ -1,3 +1,5 @@
+#include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "eval/evaluate.h"
@@ -38,6 +40,72 @@ void runCompareBody(Frame& f, const compile::Code& body, bool outerAsIs) {
     }
     passEnded(f, runBlock(body, &scope, nullptr, bodyPlace(f)));
 }
+
+// The condition of an until loop, taken again before every round. While the loop runs, the
+// frame's bindings stay as they are (the body binds in a scope of its own), so a condition of
+// two names or literals finds where its names lie once and reads them there after.
+class LoopCondition {
+  public:
+    LoopCondition(const Frame& f, const Statement& s) : f_(f), s_(s) {}
+
+    bool holds() {
+        if (found_) {
+            const values::Value* left = left_.value();
+            const values::Value* right = right_.value();
+            std::int64_t result;
+            if (left->kind() == values::kinds::Integer &&
+                right->kind() == values::kinds::Integer &&
+                eval::integerStep(left->intValue, right->intValue, op_, result))
+                return result != 0;
+        }
+        const bool held = condition(f_, s_, 0);
+        // The first evaluation compiled and linked the condition's chain.
+        if (!tried_) {
+            tried_ = true;
+            found_ = findOperands();
+        }
+        return held;
+    }
+
+  private:
+    // A literal, or the entry of a bound name.
+    struct Operand {
+        const values::Value* literal = nullptr;
+        const values::ValueRef* entry = nullptr;
+        const values::Value* value() const { return literal ? literal : entry->get(); }
+    };
+
+    bool findOperand(const compile::ChainToken& token, Operand& operand) const {
+        if (token.hasLiteral) {
+            operand.literal = &token.literal;
+            return true;
+        }
+        if (!token.plainName || token.isNot || token.isOperator) return false;
+        operand.entry = f_.view().findRef(token.name);
+        return operand.entry && *operand.entry;
+    }
+
+    // Whether the condition is two names or literals with an operator between; true once
+    // where they lie is found.
+    bool findOperands() {
+        const std::size_t index = s_.first;
+        if (!s_.compiled || index >= std::size(s_.compiled->chains)) return false;
+        const compile::CompiledChain* chain = s_.compiled->chains[index].get();
+        if (!chain) return false;
+        const std::vector<compile::ChainToken>& tokens = chain->tokens;
+        if (tokens.size() != 3 || tokens[0].isNot || tokens[0].isOperator) return false;
+        op_ = tokens[1].op;
+        return findOperand(tokens[0], left_) && findOperand(tokens[2], right_);
+    }
+
+    const Frame& f_;
+    const Statement& s_;
+    bool tried_ = false;
+    bool found_ = false;
+    Operand left_;
+    Operand right_;
+    eval::Operator op_ = eval::Operator::None;
+};
 
 }  // namespace
 
@@ -88,7 +156,8 @@ void runUntil(Frame& f, const Statement& s) {
     // The body is compiled at its first use and linked for the next rounds.
     values::Shared<const compile::Code> made;
     const compile::Code* body = nullptr;
-    while (condition(f, s, 0)) {
+    LoopCondition held(f, s);
+    while (held.holds()) {
         if (!body) body = &bodyCode(s, 1, made);
         passEnded(f, rounds.run(*body));
         if (f.isEnded()) return;
