@@ -135,24 +135,19 @@ bool readsOnlyGivenArguments(const CallForm& parts, const Value& callee) {
            !callee.hasSelf() && callee.argNames().empty() && argumentTokens(parts).size() >= read;
 }
 
-// Calls such a native. The arguments are all evaluated before any is bound (evaluating one
-// may come through this very call again); arguments past those it reads are evaluated for
-// what they do, and dropped.
+// Calls such a native, in a scope of its arguments alone: up to three are kept in the scope
+// itself. Arguments past those it reads are evaluated for what they do, and dropped.
 Value callWithArgumentsOnly(const CallForm& parts, const Value& callee, const ScopeView& scope) {
     const std::size_t read = callee.nativeArguments();
     const values::NativeFunction native = callee.native();
-    values::ValueRef given[kMostArgumentsOnly];
     const std::size_t count = argumentTokens(parts).size();
+    Scope arguments;
     for (std::size_t i = 0; i < count; ++i) {
         if (i < read)
-            given[i] = argumentRef(parts, i, scope);
+            arguments.bindNew(values::argumentSymbol(i), argumentRef(parts, i, scope));
         else
             evaluateArgument(parts, i, scope);
     }
-    // Bound only now, in a scope of their own: up to three are kept in the scope itself.
-    Scope arguments;
-    for (std::size_t i = 0; i < read; ++i)
-        arguments.bind(values::argumentSymbol(i), std::move(given[i]));
     return native(arguments);
 }
 

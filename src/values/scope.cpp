@@ -218,6 +218,18 @@ void Scope::bind(Symbol name, ValueRef ref) {
     addOwn(name, std::move(ref));
 }
 
+void Scope::bindNew(Symbol name, ValueRef ref) {
+    changed_ = true;
+    if (ref) ref->countIfAbnormal();
+    if (!map_ && fewCount_ < kFewCapacity && !isBuiltinName(name)) {
+        few_[fewCount_].name = name;
+        few_[fewCount_].ref = std::move(ref);
+        ++fewCount_;
+        return;
+    }
+    addOwn(name, std::move(ref));
+}
+
 void Scope::layBuiltins() {
     // Once laid, only the own entries that would hide a built-in are taken away below.
     changed_ = true;

@@ -117,6 +117,9 @@ class Scope {
     // Binds the name to `ref`, replacing an earlier binding of the name in this scope.
     void bind(Symbol name, ValueRef ref);
     void bind(std::string_view name, ValueRef ref) { bind(intern(name), std::move(ref)); }
+    // bind for a name the scope holds no entry of (the arguments of a new scope): the entry is
+    // added without a search for one.
+    void bindNew(Symbol name, ValueRef ref);
 
     // Writes every BuiltinTable entry over this scope, replacing entries of the same names.
     // The built-ins are shown beneath the entries, so this costs nothing per built-in.

@@ -334,6 +334,26 @@ TEST_F(BuiltinLayer, RebindingABuiltinNameInACopyTouchesNeitherTheSourceNorTheTa
     expectMatches(source, overlaid({}));
 }
 
+TEST_F(BuiltinLayer, BindNewOfNamesNotHeldMatchesBind) {
+    // A built-in's name among them, and more names than are kept in the scope itself.
+    for (const std::vector<const char*>& names :
+         {std::vector<const char*>{"arg0"}, {"arg0", "print", "arg1"},
+          {"b", "a", "print", "", "c", "d"}}) {
+        Scope s;
+        Plain model;
+        for (const char* name : names) {
+            ValueRef ref = integer(static_cast<std::int64_t>(model.size()));
+            model[name] = ref.get();
+            s.bindNew(values::intern(name), ref);
+        }
+        expectMatches(s, model);
+        // The built-ins laid over it take the place of its entry of a built-in's name.
+        s.overlayBuiltins();
+        Plain overlaidModel = overlaid(model);
+        expectMatches(s, overlaidModel);
+    }
+}
+
 TEST_F(BuiltinLayer, OverlayReplacesOwnEntriesOfBuiltinNamesOnly) {
     ValueRef mine = integer(1);
     Scope s;
