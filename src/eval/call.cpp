@@ -153,7 +153,7 @@ Value callWithArgumentsOnly(const CallForm& parts, const Value& callee, const Sc
 
 // Runs the class body, which may change or rebind the class itself: what the instance takes
 // from the class is taken before, and the class is not read after.
-Value instantiate(const Value& callee, Scope& calleeScope) {
+Value instantiate(const Value& callee, Scope calleeScope) {
     const ValueRef* originEntry = callee.attributes().findRef(originName());
     const ValueRef origin = originEntry ? *originEntry : ValueRef();
     std::string formed;
@@ -165,7 +165,8 @@ Value instantiate(const Value& callee, Scope& calleeScope) {
         ownText ? origin->sharedText() : values::SharedText(std::string(originText)), "<class>");
 
     Scope members;
-    exec::runBlock(*body.code, &calleeScope, &members, exec::Place{body.file, body.line});
+    exec::runBlockOnce(*body.code, std::move(calleeScope), &members,
+                       exec::Place{body.file, body.line});
 
     ValueRef instance = values::makeShared<Value>();
     members.forEachOwnUnordered([&](const std::string&, const ValueRef& member) {
@@ -281,7 +282,7 @@ Value callValueKept(std::string_view callText, values::Shared<const CallForm>& k
                                  exec::Place{body.file, body.line});
     }
     Scope calleeScope = buildCalleeScope(parts, *callee, scope);
-    if (kind == values::kinds::Scaffold) return instantiate(*callee, calleeScope);
+    if (kind == values::kinds::Scaffold) return instantiate(*callee, std::move(calleeScope));
     if (kind == values::kinds::CFunc && callee->native()) return callee->native()(calleeScope);
     return Value();
 }

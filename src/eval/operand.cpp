@@ -22,8 +22,8 @@ std::string_view inner(std::string_view token) {
 // Runs the block token at once, its body compiled at its first run and linked to the token.
 Value runBlockOperand(const ChainToken& token, const ScopeView& scope) {
     if (!token.body) token.body = compile::codeCache().code(inner(*token.text));
-    values::Scope outer = scope.materialize();
-    return exec::runBlock(*token.body, &outer, nullptr, exec::currentPlace()).returnValue();
+    return exec::runBlockOnce(*token.body, scope.materialize(), nullptr, exec::currentPlace())
+        .returnValue();
 }
 
 // The body of the block token, compiled at its first evaluation and linked to the token; none

@@ -16,9 +16,8 @@ void runClass(Frame& f, const Statement& s) {
     else
         origin.setText(values::toText(written));
     const compile::Body body = compile::bodyOf(origin.sharedText(), "<class>");
-    values::Scope outer;
     values::Scope members;
-    runBlock(*body.code, &outer, &members, Place{body.file, body.line});
+    runBlockOnce(*body.code, values::Scope(), &members, Place{body.file, body.line});
 
     values::ValueRef scaffold = values::makeRef(values::makeScaffold());
     members.forEachOwn([&](const std::string&, const values::ValueRef& member) {

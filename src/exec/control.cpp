@@ -38,7 +38,7 @@ void runCompareBody(Frame& f, const compile::Code& body, bool outerAsIs) {
         scope.overlayBuiltins();
         if (endedByValueOnly(f, body, scope)) return;
     }
-    passEnded(f, runBlock(body, &scope, nullptr, bodyPlace(f)));
+    passEnded(f, runBlockOnce(body, std::move(scope), nullptr, bodyPlace(f)));
 }
 
 // The condition of an until loop, taken again before every round. While the loop runs, the

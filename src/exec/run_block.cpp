@@ -203,6 +203,18 @@ BlockResult runBlock(const compile::Code& code, values::Scope* outerScope,
     return result;
 }
 
+BlockResult runBlockOnce(const compile::Code& code, values::Scope outerScope,
+                         values::Scope* localScope, Place place) {
+    values::checkStack();
+    Frame f(std::in_place, [&] { return std::move(outerScope); });
+    f.outer.overlayBuiltins();
+    if (localScope && !localScope->empty()) f.local = std::move(*localScope);
+    f.place = place;
+    runFrame(f, code);
+    if (localScope) *localScope = std::move(f.local);
+    return BlockResult{std::move(f.returnValue), f.ended};
+}
+
 values::Value runFunction(const compile::Code& body, ScopeMaker calleeScope, Place place) {
     // The stack was checked by the call.
     Frame f(std::in_place, [&] { return calleeScope.make(calleeScope.context); });
