@@ -72,7 +72,7 @@ values::Scope bodyScope(const Frame& f) {
 }
 
 Place bodyPlace(const Frame& f) {
-    return Place{f.place.file, f.line};
+    return Place{f.place.file, f.line()};
 }
 
 void passEnded(Frame& f, BlockResult&& body) {

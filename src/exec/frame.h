@@ -28,7 +28,6 @@ struct Frame {
     values::ValueRoom returnValue;  // none: "integer" 0
     bool ended = false;
     Place place;
-    int line = 0;  // the line of the statement running now
     const compile::CompiledStatement* running = nullptr;  // the statement running now
     // values::abnormalWrites() when this frame last normalized its view: while the count is the
     // same, every Value it sees is normal.
@@ -37,6 +36,8 @@ struct Frame {
     // The lookup view: outer bindings first, local bindings second.
     eval::ScopeView view() const { return {&outer, &local}; }
     bool isEnded() const { return ended; }
+    // The line of the statement running now.
+    int line() const { return place.firstLine + (running ? running->lineOffset : 0); }
     // Whether every Value the frame sees is normal (nothing to do before a statement).
     bool isNormalized() const { return seenWrites == values::abnormalWrites(); }
 };

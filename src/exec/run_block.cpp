@@ -54,7 +54,17 @@ constexpr KeywordHandler kHandlers[] = {
 };
 static_assert(std::size(kHandlers) == static_cast<std::size_t>(compile::Keyword::Delete) + 1);
 
-void runStatement(Frame& f, const compile::CompiledStatement& compiled, Statement& s) {
+// The compiled statement with its operands from the first token.
+Statement wholeStatement(const compile::CompiledStatement& compiled) {
+    Statement s;
+    s.compiled = &compiled;
+    s.tokens = compiled.tokens.data();
+    s.size = compiled.tokens.size();
+    return s;
+}
+
+void runStatement(Frame& f, const compile::CompiledStatement& compiled) {
+    Statement s = wholeStatement(compiled);
     if (compiled.keyword != compile::Keyword::None) {
         s.first = 1;
         kHandlers[static_cast<std::size_t>(compiled.keyword)](f, s);
@@ -66,14 +76,15 @@ void runStatement(Frame& f, const compile::CompiledStatement& compiled, Statemen
 }
 
 std::string placeText(const Frame& f) {
-    return std::string(f.place.file) + ":" + std::to_string(f.line);
+    return std::string(f.place.file) + ":" + std::to_string(f.line());
 }
 
-void locate(values::ZorvError& e, const Frame& f, const Statement& s) {
+// Gives the error the place and text of the frame's running statement.
+void locate(values::ZorvError& e, const Frame& f) {
     e.located = true;
     e.file = std::string(f.place.file);
-    e.line = f.line;
-    e.statement = shownStatement(s);
+    e.line = f.line();
+    e.statement = shownStatement(wholeStatement(*f.running));
     e.callDepth = eval::currentCallDepth();
 }
 
@@ -116,39 +127,33 @@ class ActiveFrame {
 void runStatements(Frame& f, const compile::Code& code) {
     // Found once: the interpreter running the code stays the current one until it ends.
     const std::uint64_t& writes = values::state().abnormalWrites;
-    Statement s;
     for (const compile::CompiledStatement& compiled : code.statements) {
         if (f.isEnded()) break;
         if (f.seenWrites != writes) normalizeView(f);
         f.running = &compiled;
-        s.compiled = &compiled;
-        s.tokens = compiled.tokens.data();
-        s.size = compiled.tokens.size();
-        s.first = 0;
-        f.line = f.place.firstLine + compiled.lineOffset;
         try {
-            if (!compoundInPlace(f, compiled)) runStatement(f, compiled, s);
+            if (!compoundInPlace(f, compiled)) runStatement(f, compiled);
         } catch (values::ZorvError& e) {
             if (!e.located)
-                locate(e, f, s);
+                locate(e, f);
             else
                 noteCaller(e, f);
             throw;
         } catch (values::SplitError& e) {
             // A token of the statement (a body, a group) whose text starts on its line.
-            e.locate(f.place.file, f.line);
+            e.locate(f.place.file, f.line());
             throw;
         } catch (const std::bad_alloc&) {
             // Thrown where the memory ran out; by now that statement's partial work is freed,
             // and the reserve makes room for the report whatever is still held.
             values::releaseMemoryReserve();
             values::ZorvError e("out of memory");
-            locate(e, f, s);
+            locate(e, f);
             throw e;
         } catch (const std::length_error&) {
             values::releaseMemoryReserve();
             values::ZorvError e("out of memory");
-            locate(e, f, s);
+            locate(e, f);
             throw e;
         }
     }
@@ -166,7 +171,7 @@ void runStatements(Frame& f, const compile::Code& code) {
 Place currentPlace() {
     const Frame* runningFrame = state().runningFrame;
     if (!runningFrame) return state().outermostPlace;
-    return Place{runningFrame->place.file, runningFrame->line};
+    return Place{runningFrame->place.file, runningFrame->line()};
 }
 
 void setOutermostPlace(Place place) {
@@ -177,12 +182,8 @@ values::WarningPlace currentWarningPlace() {
     const Place place = currentPlace();
     values::WarningPlace found{std::string(place.file), place.firstLine, {}};
     const Frame* runningFrame = state().runningFrame;
-    if (runningFrame && runningFrame->running) {
-        Statement s;
-        s.tokens = runningFrame->running->tokens.data();
-        s.size = runningFrame->running->tokens.size();
-        found.statement = shownStatement(s);
-    }
+    if (runningFrame && runningFrame->running)
+        found.statement = shownStatement(wholeStatement(*runningFrame->running));
     return found;
 }
 
