@@ -288,12 +288,13 @@ Scope Scope::layered() const {
     // A layer is laid on a scope without one; a scope that has one shares it and copies only
     // its own entries, so lookups never go more than two layers deep.
     if (base_ || !map_) return *this;
-    Scope result;
-    result.base_ = map_;
-    result.baseBuiltinNamed_ = builtinNamed_;
-    result.builtins_ = builtins_;
-    return result;
+    return Scope(LayerOver{}, *this);
 }
+
+Scope::Scope(LayerOver, const Scope& beneath)
+    : builtins_(beneath.builtins_),
+      base_(beneath.map_),
+      baseBuiltinNamed_(beneath.builtinNamed_) {}
 
 Scope Scope::flattened() const {
     if (!base_) return *this;

@@ -177,6 +177,10 @@ class Scope {
     friend void sealBuiltinTable();
     static constexpr std::uint8_t kFewCapacity = 3;
 
+    // A scope of no own entries over the own entries of `beneath`, made where it is returned.
+    struct LayerOver {};
+    Scope(LayerOver, const Scope& beneath);
+
     // The state of a scope whose entries were moved out: empty.
     void forgetMovedOut() noexcept;
     NameMap& mutableMap();
