@@ -153,7 +153,7 @@ Value callWithArgumentsOnly(const CallForm& parts, const Value& callee, const Sc
 
 // Runs the class body, which may change or rebind the class itself: what the instance takes
 // from the class is taken before, and the class is not read after.
-Value instantiate(const Value& callee, Scope calleeScope) {
+Value instantiate(const Value& callee, Scope&& calleeScope) {
     const ValueRef* originEntry = callee.attributes().findRef(originName());
     const ValueRef origin = originEntry ? *originEntry : ValueRef();
     std::string formed;

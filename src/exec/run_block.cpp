@@ -204,7 +204,7 @@ BlockResult runBlock(const compile::Code& code, values::Scope* outerScope,
     return result;
 }
 
-BlockResult runBlockOnce(const compile::Code& code, values::Scope outerScope,
+BlockResult runBlockOnce(const compile::Code& code, values::Scope&& outerScope,
                          values::Scope* localScope, Place place) {
     values::checkStack();
     Frame f(std::in_place, [&] { return std::move(outerScope); });

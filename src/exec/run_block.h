@@ -37,7 +37,7 @@ BlockResult runBlock(const compile::Code& code, values::Scope* outerScope,
 
 // runBlock for code whose outer bindings are not wanted back (a class body, a compare body, a
 // block operand): they move into the frame and end with it; only the local ones are given back.
-BlockResult runBlockOnce(const compile::Code& code, values::Scope outerScope,
+BlockResult runBlockOnce(const compile::Code& code, values::Scope&& outerScope,
                          values::Scope* localScope, Place place);
 
 // Makes a called function's scope where its frame keeps it: make(context).
