@@ -144,7 +144,7 @@ void runEach(Frame& f, const Statement& s) {
     for (const values::ValueRef& item : items) {
         rounds.bind(elementName, item);
         if (!body) body = &bodyCode(s, 1, made);
-        passEnded(f, rounds.run(*body));
+        rounds.run(*body, f);
         if (f.isEnded()) return;
     }
 }
@@ -159,7 +159,7 @@ void runUntil(Frame& f, const Statement& s) {
     LoopCondition held(f, s);
     while (held.holds()) {
         if (!body) body = &bodyCode(s, 1, made);
-        passEnded(f, rounds.run(*body));
+        rounds.run(*body, f);
         if (f.isEnded()) return;
     }
 }

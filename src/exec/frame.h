@@ -57,7 +57,9 @@ class RepeatedBlock {
 
     // Binds the name in the scope before the next run.
     void bind(values::Symbol name, values::ValueRef ref);
-    BlockResult run(const compile::Code& code);
+    // Runs the code once more; a run ended by `end` passes its value on to `caller` and ends
+    // the caller too.
+    void run(const compile::Code& code, Frame& caller);
 
   private:
     // Gives the scope back as the last run left it (release: when the frame keeps it); the

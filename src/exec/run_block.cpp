@@ -256,7 +256,7 @@ void RepeatedBlock::bind(values::Symbol name, values::ValueRef ref) {
     frame_.outer.bind(name, std::move(ref));
 }
 
-BlockResult RepeatedBlock::run(const compile::Code& code) {
+void RepeatedBlock::run(const compile::Code& code, Frame& caller) {
     values::checkStack();
     if (!kept_) {
         if (roles_ == Roles::Both) {
@@ -274,12 +274,14 @@ BlockResult RepeatedBlock::run(const compile::Code& code) {
     frame_.outer.forgetChanges();
     frame_.local.forgetChanges();
     runFrame(frame_, code);
-    BlockResult result{std::move(frame_.returnValue), frame_.ended};
-    frame_.returnValue.reset();
-    frame_.ended = false;
+    if (frame_.ended) {
+        caller.returnValue = std::move(frame_.returnValue);
+        caller.ended = true;
+        frame_.returnValue.reset();
+        frame_.ended = false;
+    }
     // A run that changed a binding leaves the frame to be built again from the scope it left.
     if (frame_.outer.bindingsChanged() || frame_.local.bindingsChanged()) giveBack();
-    return result;
 }
 
 }  // namespace exec
