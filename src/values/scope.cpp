@@ -81,7 +81,7 @@ Scope::Scope(const Scope& other)
       base_(other.base_),
       builtinNamed_(other.builtinNamed_),
       baseBuiltinNamed_(other.baseBuiltinNamed_) {
-    for (std::uint8_t i = 0; i < fewCount_; ++i) few_[i] = other.few_[i];
+    for (std::uint8_t i = 0; i < fewCount_; ++i) new (&few_[i].entry) ScopeEntry(other.few_[i].entry);
 }
 
 Scope::Scope(Scope&& other) noexcept
@@ -91,14 +91,13 @@ Scope::Scope(Scope&& other) noexcept
       base_(std::move(other.base_)),
       builtinNamed_(other.builtinNamed_),
       baseBuiltinNamed_(other.baseBuiltinNamed_) {
-    for (std::uint8_t i = 0; i < fewCount_; ++i) few_[i] = std::move(other.few_[i]);
+    for (std::uint8_t i = 0; i < fewCount_; ++i)
+        new (&few_[i].entry) ScopeEntry(std::move(other.few_[i].entry));
     other.forgetMovedOut();
 }
 
 void Scope::forgetMovedOut() noexcept {
-    // The references were moved out and are empty; the names go too, as no place past
-    // fewCount_ may hold one (findOwnRef compares every place).
-    for (std::uint8_t i = 0; i < fewCount_; ++i) few_[i].name = Symbol();
+    dropFew();
     fewCount_ = 0;
     builtins_ = false;
     builtinNamed_ = 0;
@@ -118,8 +117,9 @@ Scope& Scope::operator=(const Scope& other) {
 Scope& Scope::operator=(Scope&& other) noexcept {
     if (this != &other) {
         map_ = std::move(other.map_);
-        for (std::uint8_t i = 0; i < other.fewCount_; ++i) few_[i] = std::move(other.few_[i]);
-        for (std::uint8_t i = other.fewCount_; i < fewCount_; ++i) few_[i] = ScopeEntry();
+        dropFew();
+        for (std::uint8_t i = 0; i < other.fewCount_; ++i)
+            new (&few_[i].entry) ScopeEntry(std::move(other.few_[i].entry));
         fewCount_ = other.fewCount_;
         builtins_ = other.builtins_;
         base_ = std::move(other.base_);
@@ -154,8 +154,8 @@ NameMap& Scope::mutableMap() {
         // The entries kept in place move into the map: copied first, so that none is lost
         // when memory runs out meanwhile.
         auto made = values::makeShared<NameMap>();
-        for (std::uint8_t i = 0; i < fewCount_; ++i) made->add(few_[i].name, few_[i].ref);
-        for (std::uint8_t i = 0; i < fewCount_; ++i) few_[i] = ScopeEntry();
+        for (std::uint8_t i = 0; i < fewCount_; ++i) made->add(few_[i].entry.name, few_[i].entry.ref);
+        dropFew();
         fewCount_ = 0;
         map_ = std::move(made);
     } else if (map_.use_count() > 1) {
@@ -167,7 +167,7 @@ NameMap& Scope::mutableMap() {
 ValueRef* Scope::ownSlot(Symbol name) {
     if (!map_) {
         for (std::uint8_t i = 0; i < fewCount_; ++i)
-            if (few_[i].name == name) return &few_[i].ref;
+            if (few_[i].entry.name == name) return &few_[i].entry.ref;
         return nullptr;
     }
     // A map of this scope's alone is changed where it is; a shared one is copied first, and
@@ -179,10 +179,7 @@ ValueRef* Scope::ownSlot(Symbol name) {
 
 ValueRef& Scope::addOwn(Symbol name, ValueRef ref) {
     if (isBuiltinName(name)) ++builtinNamed_;
-    if (!map_ && fewCount_ < kFewCapacity) {
-        few_[fewCount_] = ScopeEntry{name, std::move(ref)};
-        return few_[fewCount_++].ref;
-    }
+    if (!map_ && fewCount_ < kFewCapacity) return placeFew(name, std::move(ref));
     return mutableMap().add(name, std::move(ref));
 }
 
@@ -222,9 +219,7 @@ void Scope::bindNew(Symbol name, ValueRef ref) {
     changed_ = true;
     if (ref) ref->countIfAbnormal();
     if (!map_ && fewCount_ < kFewCapacity && !isBuiltinName(name)) {
-        few_[fewCount_].name = name;
-        few_[fewCount_].ref = std::move(ref);
-        ++fewCount_;
+        placeFew(name, std::move(ref));
         return;
     }
     addOwn(name, std::move(ref));
@@ -264,7 +259,7 @@ bool Scope::emptyLayers() const {
 
 void Scope::clear() {
     map_.reset();
-    for (std::uint8_t i = 0; i < fewCount_; ++i) few_[i] = ScopeEntry();
+    dropFew();
     fewCount_ = 0;
     base_.reset();
     baseBuiltinNamed_ = 0;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -76,7 +77,7 @@ class Scope {
     Scope(Scope&& other) noexcept;
     Scope& operator=(const Scope& other);
     Scope& operator=(Scope&& other) noexcept;
-    ~Scope() = default;
+    ~Scope() { dropFew(); }
 
     // The entry's slot, inserting an empty reference when the name is absent. The slot may be
     // written to rebind the name; it stays valid until this scope is next changed. Write it
@@ -103,11 +104,8 @@ class Scope {
     // The reference among this scope's own entries (not the shared layer, not the built-ins).
     const ValueRef* findOwnRef(Symbol name) const {
         if (map_) return map_->find(name);
-        // The places past fewCount_ hold no name, which no name asked for equals.
-        static_assert(kFewCapacity == 3);
-        if (few_[0].name == name) return &few_[0].ref;
-        if (few_[1].name == name) return &few_[1].ref;
-        if (few_[2].name == name) return &few_[2].ref;
+        for (std::uint8_t i = 0; i < fewCount_; ++i)
+            if (few_[i].entry.name == name) return &few_[i].entry.ref;
         return nullptr;
     }
 
@@ -183,6 +181,16 @@ class Scope {
 
     // The state of a scope whose entries were moved out: empty.
     void forgetMovedOut() noexcept;
+    // Ends the entries kept in place; fewCount_ is then to be set.
+    void dropFew() noexcept {
+        for (std::uint8_t i = 0; i < fewCount_; ++i) few_[i].entry.~ScopeEntry();
+    }
+    // Makes the entry kept in place at fewCount_, and counts it.
+    ValueRef& placeFew(Symbol name, ValueRef&& ref) noexcept {
+        ScopeEntry* made = new (&few_[fewCount_].entry) ScopeEntry{name, std::move(ref)};
+        ++fewCount_;
+        return made->ref;
+    }
     NameMap& mutableMap();
     // The own entry's slot for the name, writable (the map is copied first when it is
     // shared); nullptr when the own entries have none.
@@ -203,8 +211,14 @@ class Scope {
     std::vector<const ScopeEntry*> sortedEntries(bool withBuiltins) const;
 
     values::Shared<NameMap> map_;
+    // Room for an own entry kept in place, made only while it is one of the first fewCount_.
+    union FewSlot {
+        FewSlot() {}
+        ~FewSlot() {}
+        ScopeEntry entry;
+    };
     // The own entries while there is no map_ and they are few.
-    ScopeEntry few_[kFewCapacity];
+    FewSlot few_[kFewCapacity];
     std::uint8_t fewCount_ = 0;
     // Every BuiltinTable entry is visible beneath the own and shared entries.
     bool builtins_ = false;
@@ -234,7 +248,7 @@ void Scope::walkOwnLayers(F&& f) const {
     if (map_) {
         for (const ScopeEntry& e : *map_) f(e);
     } else {
-        for (std::uint8_t i = 0; i < fewCount_; ++i) f(few_[i]);
+        for (std::uint8_t i = 0; i < fewCount_; ++i) f(few_[i].entry);
     }
     if (base_)
         for (const ScopeEntry& e : *base_)
