@@ -164,11 +164,13 @@ Value instantiate(const Value& callee, Scope&& calleeScope) {
     const compile::Body body = compile::bodyOf(
         ownText ? origin->sharedText() : values::SharedText(std::string(originText)), "<class>");
 
-    Scope members;
+    // The body's local bindings become the instance's members where they end up.
+    ValueRef instance = values::makeShared<Value>();
+    instance->setKind(values::kinds::Scaffold);
+    Scope& members = instance->mutableAttributes();
     exec::runBlockOnce(*body.code, std::move(calleeScope), &members,
                        exec::Place{body.file, body.line});
 
-    ValueRef instance = values::makeShared<Value>();
     members.forEachOwnUnordered([&](const std::string&, const ValueRef& member) {
         if (member && member->kind() == values::kinds::Func) {
             member->setHasSelf(true);
@@ -176,8 +178,6 @@ Value instantiate(const Value& callee, Scope&& calleeScope) {
         }
     });
     members.bind(originName(), origin);
-    instance->setKind(values::kinds::Scaffold);
-    instance->mutableAttributes() = std::move(members);
     // The copies of the instance are what keep it, and so its methods' self, alive; the
     // reference is not part of the instance's value (self counts only for methods).
     Value copy = *instance;
