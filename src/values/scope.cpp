@@ -81,7 +81,8 @@ Scope::Scope(const Scope& other)
       base_(other.base_),
       builtinNamed_(other.builtinNamed_),
       baseBuiltinNamed_(other.baseBuiltinNamed_) {
-    for (std::uint8_t i = 0; i < fewCount_; ++i) new (&few_[i].entry) ScopeEntry(other.few_[i].entry);
+    for (std::uint8_t i = 0; i < fewCount_; ++i)
+        new (&few_[i].entry) ScopeEntry(other.few_[i].entry);
 }
 
 Scope::Scope(Scope&& other) noexcept
@@ -154,7 +155,8 @@ NameMap& Scope::mutableMap() {
         // The entries kept in place move into the map: copied first, so that none is lost
         // when memory runs out meanwhile.
         auto made = values::makeShared<NameMap>();
-        for (std::uint8_t i = 0; i < fewCount_; ++i) made->add(few_[i].entry.name, few_[i].entry.ref);
+        for (std::uint8_t i = 0; i < fewCount_; ++i)
+            made->add(few_[i].entry.name, few_[i].entry.ref);
         dropFew();
         fewCount_ = 0;
         map_ = std::move(made);
@@ -287,9 +289,7 @@ Scope Scope::layered() const {
 }
 
 Scope::Scope(LayerOver, const Scope& beneath)
-    : builtins_(beneath.builtins_),
-      base_(beneath.map_),
-      baseBuiltinNamed_(beneath.builtinNamed_) {}
+    : builtins_(beneath.builtins_), base_(beneath.map_), baseBuiltinNamed_(beneath.builtinNamed_) {}
 
 Scope Scope::flattened() const {
     if (!base_) return *this;
