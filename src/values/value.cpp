@@ -108,6 +108,10 @@ bool isPositiveZero(const long double& f) {
 
 }  // namespace
 
+std::uintptr_t Value::wordWithRecordOf(const Value& other) {
+    return pack(makeExtras(*other.record()), other.kind());
+}
+
 void Value::dropExtras(ValueExtras* e) noexcept {
     // Records are destroyed one after another, not nested: a record whose members drop further
     // records queues them for the drop that runs already.

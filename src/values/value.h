@@ -177,7 +177,7 @@ struct Value {
     Value(const Value& other)
         : intValue(other.intValue),
           text_(other.text_),
-          word_(other.record() ? pack(makeExtras(*other.record()), other.kind()) : other.word_) {}
+          word_(other.record() ? wordWithRecordOf(other) : other.word_) {}
     Value& operator=(const Value& other) {
         text_ = other.text_;
         intValue = other.intValue;
@@ -300,6 +300,9 @@ private:
     }
 
     // The record lives in the pool of small records.
+    // The word of a copy of `other`, which has a record: its kind and a copy of the record.
+    // Out of line, so that copying a Value of no record stays small enough to inline.
+    [[gnu::noinline]] static std::uintptr_t wordWithRecordOf(const Value& other);
     template <class... Args>
     static ValueExtras* makeExtras(Args&&... args) {
         void* block = pool::allocate(sizeof(ValueExtras));
