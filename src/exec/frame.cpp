@@ -58,10 +58,9 @@ bool conditionInGeneral(const Frame& f, const Statement& s, std::size_t i) {
     return eval::evaluateCondition(s.operand(i), linked ? *linked : unlinked, f.view());
 }
 
-const compile::Code& bodyCode(const Statement& s, std::size_t i,
-                              values::Shared<const compile::Code>& made) {
+const compile::Code& linkBodyCode(const Statement& s, std::size_t i,
+                                  values::Shared<const compile::Code>& made) {
     const bool linked = s.compiled && s.first + i == 2;
-    if (linked && s.compiled->body) return *s.compiled->body;
     made = compile::codeCache().code(bodyText(s.operand(i)));
     if (linked) s.compiled->body = made;
     return *made;

@@ -128,11 +128,18 @@ values::Shared<const compile::CompiledChain>* linkedChain(const Statement& s, st
 // (condition, its inline form, is in statement_shortcuts.h.)
 bool conditionInGeneral(const Frame& f, const Statement& s, std::size_t i);
 
+// bodyCode for a body not linked yet: compiles it and links it, or keeps it in `made`.
+const compile::Code& linkBodyCode(const Statement& s, std::size_t i,
+                                  values::Shared<const compile::Code>& made);
+
 // The code of the statement's operand i, a body token "{...}": linked to the statement when
 // it is the statement's body operand (which lives as long as the block's code runs), else in
-// `made`.
-const compile::Code& bodyCode(const Statement& s, std::size_t i,
-                              values::Shared<const compile::Code>& made);
+// `made`. Inline: a compare runs it at every call of the function it stands in.
+inline const compile::Code& bodyCode(const Statement& s, std::size_t i,
+                                     values::Shared<const compile::Code>& made) {
+    if (s.compiled && s.first + i == 2 && s.compiled->body) return *s.compiled->body;
+    return linkBodyCode(s, i, made);
+}
 
 // The Scope a compare, each or until body works in: outer bindings, local written over them.
 values::Scope bodyScope(const Frame& f);
