@@ -299,10 +299,10 @@ private:
         return *record();
     }
 
-    // The record lives in the pool of small records.
     // The word of a copy of `other`, which has a record: its kind and a copy of the record.
     // Out of line, so that copying a Value of no record stays small enough to inline.
     [[gnu::noinline]] static std::uintptr_t wordWithRecordOf(const Value& other);
+    // The record lives in the pool of small records.
     template <class... Args>
     static ValueExtras* makeExtras(Args&&... args) {
         void* block = pool::allocate(sizeof(ValueExtras));
