@@ -44,12 +44,10 @@ values::Value evaluate(const Frame& f, const Statement& s, std::size_t i, bool r
     return eval::evaluateChain(s.operand(i), f.view(), runBlocks);
 }
 
-const values::Value& evaluateInPlace(const Frame& f, const Statement& s, std::size_t i,
-                                     values::ValueRoom& storage) {
-    values::Shared<const compile::CompiledChain> unlinked;
-    values::Shared<const compile::CompiledChain>* linked = linkedChain(s, i);
-    return eval::evaluateChainInPlace(s.operand(i), linked ? *linked : unlinked, f.view(), true,
-                                      storage);
+const values::Value& evaluateUnlinkedInPlace(const Frame& f, const Statement& s, std::size_t i,
+                                             values::ValueRoom& storage) {
+    // Made in storage: a literal read in place would live in a chain compiled here for once.
+    return storage.emplaceFrom([&] { return evaluate(f, s, i); });
 }
 
 bool conditionInGeneral(const Frame& f, const Statement& s, std::size_t i) {

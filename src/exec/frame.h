@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "compile/code.h"
+#include "eval/evaluate.h"
 #include "eval/scope_view.h"
 #include "exec/run_block.h"
 #include "values/value.h"
@@ -116,13 +117,24 @@ void bindName(Frame& f, values::Symbol name, values::ValueRef ref);
 // Evaluates the statement's operand i in the lookup view.
 values::Value evaluate(const Frame& f, const Statement& s, std::size_t i, bool runBlocks = true);
 
-// evaluate, but an operand that is one variable or literal gives that Value itself, good until
-// code runs or the variable is written; any other Value is made in `storage`.
-const values::Value& evaluateInPlace(const Frame& f, const Statement& s, std::size_t i,
-                                     values::ValueRoom& storage);
-
 // Where the chain of the statement's operand i is linked; nullptr when it is not.
 values::Shared<const compile::CompiledChain>* linkedChain(const Statement& s, std::size_t i);
+
+// evaluateInPlace for an operand whose chain is not linked to its statement.
+const values::Value& evaluateUnlinkedInPlace(const Frame& f, const Statement& s, std::size_t i,
+                                             values::ValueRoom& storage);
+
+// evaluate, but an operand that is one variable or literal gives that Value itself, good until
+// code runs or the variable is written; any other Value is made in `storage`. Inline: `end`
+// passes through it at every call of a function.
+inline const values::Value& evaluateInPlace(const Frame& f, const Statement& s, std::size_t i,
+                                            values::ValueRoom& storage) {
+    const std::size_t index = s.first + i;
+    if (!s.compiled || index >= std::size(s.compiled->chains))
+        return evaluateUnlinkedInPlace(f, s, i, storage);
+    return eval::evaluateChainInPlace(s.operand(i), s.compiled->chains[index], f.view(), true,
+                                      storage);
+}
 
 // Evaluates the statement's operand i as a condition: true when its integer form is not 0.
 // (condition, its inline form, is in statement_shortcuts.h.)

@@ -188,7 +188,7 @@ values::WarningPlace currentWarningPlace() {
 }
 
 BlockResult runBlock(const compile::Code& code, values::Scope* outerScope,
-                     values::Scope* localScope, Place place) {
+                     values::Scope* localScope, const Place& place) {
     values::checkStack();
     Frame f;
     // The caller's bindings move in and are moved back at exit: nothing reads them meanwhile,
@@ -205,7 +205,7 @@ BlockResult runBlock(const compile::Code& code, values::Scope* outerScope,
 }
 
 BlockResult runBlockOnce(const compile::Code& code, values::Scope&& outerScope,
-                         values::Scope* localScope, Place place) {
+                         values::Scope* localScope, const Place& place) {
     values::checkStack();
     Frame f(std::in_place, [&] { return std::move(outerScope); });
     f.outer.overlayBuiltins();
@@ -216,7 +216,7 @@ BlockResult runBlockOnce(const compile::Code& code, values::Scope&& outerScope,
     return BlockResult{std::move(f.returnValue), f.ended};
 }
 
-values::Value runFunction(const compile::Code& body, ScopeMaker calleeScope, Place place) {
+values::Value runFunction(const compile::Code& body, ScopeMaker calleeScope, const Place& place) {
     // The stack was checked by the call.
     Frame f(std::in_place, [&] { return calleeScope.make(calleeScope.context); });
     f.outer.overlayBuiltins();

@@ -33,12 +33,12 @@ struct BlockResult {
 // Runs the code. Each Scope that is passed is replaced at exit by the block's bindings of the
 // same role (the outer first, then the local). Errors pass through with their place attached.
 BlockResult runBlock(const compile::Code& code, values::Scope* outerScope,
-                     values::Scope* localScope, Place place);
+                     values::Scope* localScope, const Place& place);
 
 // runBlock for code whose outer bindings are not wanted back (a class body, a compare body, a
 // block operand): they move into the frame and end with it; only the local ones are given back.
 BlockResult runBlockOnce(const compile::Code& code, values::Scope&& outerScope,
-                         values::Scope* localScope, Place place);
+                         values::Scope* localScope, const Place& place);
 
 // Makes a called function's scope where its frame keeps it: make(context).
 struct ScopeMaker {
@@ -48,7 +48,7 @@ struct ScopeMaker {
 
 // runBlock for a called function's body, its outer bindings the callee's scope (made by
 // `calleeScope`) and no local ones, which are not given back. Gives BlockResult::returnValue.
-values::Value runFunction(const compile::Code& body, ScopeMaker calleeScope, Place place);
+values::Value runFunction(const compile::Code& body, ScopeMaker calleeScope, const Place& place);
 
 // The place of the statement running now, for blocks that run inside it; when no block runs,
 // the outermost place.
