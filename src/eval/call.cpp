@@ -237,6 +237,35 @@ bool asksAboutName(const CallForm& parts, const Value& callee) {
     });
 }
 
+// Calls the callee found for the call's parts: a user function, a class or a built-in.
+// Inline: every call passes through it, and only calls that warn take the other way in.
+[[gnu::always_inline]] inline Value callCallee(const CallForm& parts, const Value& callee,
+                                               const ScopeView& scope) {
+    const values::Kind kind = callee.kind();
+    if (kind == values::kinds::CFunc && callee.native() && readsOnlyGivenArguments(parts, callee))
+        return callWithArgumentsOnly(parts, callee, scope);
+    if (kind == values::kinds::Func) {
+        // Held here: the body may change the callee's text, which drops the body kept with it.
+        const compile::Body body = compile::bodyOf(callee.sharedText(), "<function>");
+        const CalleeScopeParts made{parts, callee, scope};
+        return exec::runFunction(*body.code, exec::ScopeMaker{makeCalleeScope, &made},
+                                 exec::Place{body.file, body.line});
+    }
+    Scope calleeScope = buildCalleeScope(parts, callee, scope);
+    if (kind == values::kinds::Scaffold) return instantiate(callee, std::move(calleeScope));
+    if (kind == values::kinds::CFunc && callee.native()) return callee.native()(calleeScope);
+    return Value();
+}
+
+// callCallee when warnings are on: warns of what the call does wrong first, and keeps typeof
+// of one name from warning that the name is bound nowhere.
+[[gnu::noinline]] Value callWarned(const CallForm& parts, const Value& callee,
+                                   const ScopeView& scope) {
+    warnOfCall(parts, callee, scope);
+    const values::QuietReads quiet(asksAboutName(parts, callee));
+    return callCallee(parts, callee, scope);
+}
+
 }  // namespace
 
 int currentCallDepth() {
@@ -269,22 +298,8 @@ Value callValueKept(std::string_view callText, values::Shared<const CallForm>& k
     if (!callee)
         callee = &calleeStorage.emplaceFrom(
             [&] { return evaluateChainKept(parts.callee, parts.calleeChain, scope, true); });
-    const values::Kind kind = callee->kind();
-    if (values::warningsEnabled()) warnOfCall(parts, *callee, scope);
-    const values::QuietReads quiet(values::warningsEnabled() && asksAboutName(parts, *callee));
-    if (kind == values::kinds::CFunc && callee->native() && readsOnlyGivenArguments(parts, *callee))
-        return callWithArgumentsOnly(parts, *callee, scope);
-    if (kind == values::kinds::Func) {
-        // Held here: the body may change the callee's text, which drops the body kept with it.
-        const compile::Body body = compile::bodyOf(callee->sharedText(), "<function>");
-        const CalleeScopeParts made{parts, *callee, scope};
-        return exec::runFunction(*body.code, exec::ScopeMaker{makeCalleeScope, &made},
-                                 exec::Place{body.file, body.line});
-    }
-    Scope calleeScope = buildCalleeScope(parts, *callee, scope);
-    if (kind == values::kinds::Scaffold) return instantiate(*callee, std::move(calleeScope));
-    if (kind == values::kinds::CFunc && callee->native()) return callee->native()(calleeScope);
-    return Value();
+    if (values::warningsEnabled()) return callWarned(parts, *callee, scope);
+    return callCallee(parts, *callee, scope);
 }
 
 }  // namespace eval
