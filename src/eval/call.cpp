@@ -50,11 +50,19 @@ const Value* memberInPlace(const CallForm& parts, const ScopeView& scope) {
     return member ? member : &unspecifiedValue();
 }
 
-// The name argument i is bound to: the callee's own name for it, else arg0, arg1, ...
-values::Symbol argumentName(const Value& callee, std::size_t i) {
+// argumentName for a callee that names its arguments, or an argument past the ready names.
+[[gnu::noinline]] values::Symbol argumentNameInGeneral(const Value& callee, std::size_t i) {
     if (i < callee.argNames().size()) return values::intern(callee.argNames()[i]);
     if (i < values::kNamedArguments) return values::argumentSymbol(i);
     return values::intern("arg" + std::to_string(i));
+}
+
+// The name argument i is bound to: the callee's own name for it, else arg0, arg1, ... Inline:
+// most calls bind the first few of the names kept ready.
+inline values::Symbol argumentName(const Value& callee, std::size_t i) {
+    if (i < values::kNamedArguments && callee.argNames().empty())
+        return values::argumentSymbol(i);
+    return argumentNameInGeneral(callee, i);
 }
 
 // The name "self", which a method's scope binds to its instance.
