@@ -210,6 +210,20 @@ Value* Scope::find(std::string_view name) const {
 void Scope::bind(Symbol name, ValueRef ref) {
     changed_ = true;
     if (ref) ref->countIfAbnormal();
+    // Most scopes bound in keep their few entries in place (a call's arguments and self):
+    // those are searched and added to here, without the calls of the general way.
+    if (!map_) {
+        for (std::uint8_t i = 0; i < fewCount_; ++i) {
+            if (few_[i].entry.name == name) {
+                few_[i].entry.ref = std::move(ref);
+                return;
+            }
+        }
+        if (fewCount_ < kFewCapacity && !isBuiltinName(name)) {
+            placeFew(name, std::move(ref));
+            return;
+        }
+    }
     if (ValueRef* slot = ownSlot(name)) {
         *slot = std::move(ref);
         return;
