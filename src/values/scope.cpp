@@ -166,12 +166,7 @@ NameMap& Scope::mutableMap() {
     return *map_;
 }
 
-ValueRef* Scope::ownSlot(Symbol name) {
-    if (!map_) {
-        for (std::uint8_t i = 0; i < fewCount_; ++i)
-            if (few_[i].entry.name == name) return &few_[i].entry.ref;
-        return nullptr;
-    }
+ValueRef* Scope::mapSlot(Symbol name) {
     // A map of this scope's alone is changed where it is; a shared one is copied first, and
     // only when it has the name.
     if (map_.use_count() == 1) return map_->find(name);
@@ -210,22 +205,14 @@ Value* Scope::find(std::string_view name) const {
 void Scope::bind(Symbol name, ValueRef ref) {
     changed_ = true;
     if (ref) ref->countIfAbnormal();
-    // Most scopes bound in keep their few entries in place (a call's arguments and self):
-    // those are searched and added to here, without the calls of the general way.
-    if (!map_) {
-        for (std::uint8_t i = 0; i < fewCount_; ++i) {
-            if (few_[i].entry.name == name) {
-                few_[i].entry.ref = std::move(ref);
-                return;
-            }
-        }
-        if (fewCount_ < kFewCapacity && !isBuiltinName(name)) {
-            placeFew(name, std::move(ref));
-            return;
-        }
-    }
     if (ValueRef* slot = ownSlot(name)) {
         *slot = std::move(ref);
+        return;
+    }
+    // Most scopes bound in keep their few entries in place (a call's arguments and self): a
+    // new one is added there without the call of the general way.
+    if (!map_ && fewCount_ < kFewCapacity && !isBuiltinName(name)) {
+        placeFew(name, std::move(ref));
         return;
     }
     addOwn(name, std::move(ref));

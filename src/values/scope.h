@@ -193,8 +193,15 @@ class Scope {
     }
     NameMap& mutableMap();
     // The own entry's slot for the name, writable (the map is copied first when it is
-    // shared); nullptr when the own entries have none.
-    ValueRef* ownSlot(Symbol name);
+    // shared); nullptr when the own entries have none. Inline while the entries are few.
+    ValueRef* ownSlot(Symbol name) {
+        if (map_) return mapSlot(name);
+        for (std::uint8_t i = 0; i < fewCount_; ++i)
+            if (few_[i].entry.name == name) return &few_[i].entry.ref;
+        return nullptr;
+    }
+    // ownSlot for the entries of the map.
+    ValueRef* mapSlot(Symbol name);
     // Adds an own entry for a name that has none.
     ValueRef& addOwn(Symbol name, ValueRef ref);
     void layBuiltins();
