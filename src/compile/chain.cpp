@@ -54,6 +54,7 @@ values::Shared<const CompiledChain> compileChain(std::string_view text) {
     for (std::size_t i = 0; i < queue.size(); ++i) {
         ChainToken& t = chain->tokens[i];
         t.text = &queue[i];
+        t.lead = queue[i].empty() ? '\0' : queue[i].front();
         t.isNot = queue[i] == "not";
         t.op = operatorOf(queue[i]);
         t.isOperator = t.op != Operator::None;

@@ -21,6 +21,7 @@ struct Code;
 
 struct ChainToken {
     const std::string* text = nullptr;
+    char lead = '\0';  // the text's first character; '\0' for the empty token
     bool isNot = false;
     bool isOperator = false;
     Operator op = Operator::None;  // the operator the token is, when it is one

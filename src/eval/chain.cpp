@@ -19,7 +19,7 @@ namespace {
 // The Value of an operand that is neither a name read in place nor a literal, made in storage.
 [[gnu::noinline]] const Value& madeOperand(const ChainToken& token, const ScopeView& scope,
                                            bool runBlocks, values::ValueRoom& storage) {
-    switch (token.text->empty() ? '\0' : token.text->front()) {
+    switch (token.lead) {
         case '(': {
             std::int64_t combined;
             if (token.group && integerChain(*token.group, scope, combined))
