@@ -69,6 +69,8 @@ values::Shared<const Code> compileCode(std::string_view text) {
         }
         if (statement.tokens.empty()) continue;
         statement.keyword = keywordOf(*statement.tokens[0]);
+        statement.isCall =
+            statement.keyword == Keyword::None && statement.tokens[0]->front() == '$';
         if (statement.keyword == Keyword::None && statement.tokens.size() >= 2)
             statement.compound = compoundOperator(*statement.tokens[1]);
         statement.compoundOnName = statement.compound != Operator::None &&

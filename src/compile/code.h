@@ -48,6 +48,7 @@ struct CompiledStatement {
     std::vector<values::Symbol> names;
     int lineOffset = 0;  // lines below the block's first line
     Keyword keyword = Keyword::None;
+    bool isCall = false;  // no keyword statement, and its first token is a call "$..."
     // What an assignment "name OP= value" applies (its operator's first character).
     Operator compound = Operator::None;
     // The statement is "name OP= value" with a plain name for its target (names[0]).

@@ -68,7 +68,7 @@ void runStatement(Frame& f, const compile::CompiledStatement& compiled) {
     if (compiled.keyword != compile::Keyword::None) {
         s.first = 1;
         kHandlers[static_cast<std::size_t>(compiled.keyword)](f, s);
-    } else if (s.tokens[0]->front() == '$') {
+    } else if (compiled.isCall) {
         eval::callValueKept(*s.tokens[0], compiled.call, f.view());
     } else {
         runAssignment(f, s);
