@@ -44,6 +44,11 @@ ValueRef makeRef(Value&& v) {
     return ref;
 }
 
+ValueRef makeRef() {
+    // An "unspecified" is normal: nothing is counted.
+    return values::makeShared<Value>();
+}
+
 ValueRef makeIntegerRef(std::int64_t i) {
     // An integer needs no normalizing: nothing is counted.
     ValueRef ref = values::makeShared<Value>();

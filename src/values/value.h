@@ -329,8 +329,10 @@ private:
 static_assert(sizeof(Value) == sizeof(std::int64_t) + sizeof(SharedText) + sizeof(std::uintptr_t),
               "a Value is its integer, its text and one word");
 
-ValueRef makeRef(Value&& v = Value());
+ValueRef makeRef(Value&& v);
 ValueRef makeRef(const Value& v);
+// makeRef(Value()): a new "unspecified", made where it is kept.
+ValueRef makeRef();
 // makeRef(makeInteger(i)), the Value made where it is kept.
 ValueRef makeIntegerRef(std::int64_t i);
 
