@@ -13,6 +13,7 @@
 #include "eval/evaluate.h"
 #include "eval/scope_view.h"
 #include "exec/run_block.h"
+#include "values/stack_guard.h"
 #include "values/value.h"
 #include "values/value_room.h"
 
@@ -59,10 +60,14 @@ class RepeatedBlock {
     // Binds the name in the scope before the next run.
     void bind(values::Symbol name, values::ValueRef ref);
     // Runs the code once more; a run ended by `end` passes its value on to `caller` and ends
-    // the caller too.
+    // the caller too. Inline: every round of a loop passes through it.
     void run(const compile::Code& code, Frame& caller);
 
   private:
+    // Makes the frame of the runs from the scope.
+    void keep();
+    // Passes the value a run ended with on to `caller`, and ends it.
+    void passEnded(Frame& caller);
     // Gives the scope back as the last run left it (release: when the frame keeps it); the
     // next run builds its frame again.
     void release();
@@ -73,6 +78,20 @@ class RepeatedBlock {
     Roles roles_;
     bool kept_ = false;  // frame_ holds the scope as the next run starts with it
 };
+
+// Runs the code in a frame made already (a loop's kept frame), the running one meanwhile.
+void runKeptFrame(Frame& f, const compile::Code& code);
+
+inline void RepeatedBlock::run(const compile::Code& code, Frame& caller) {
+    values::checkStack();
+    if (!kept_) keep();
+    frame_.outer.forgetChanges();
+    frame_.local.forgetChanges();
+    runKeptFrame(frame_, code);
+    if (frame_.ended) passEnded(caller);
+    // A run that changed a binding leaves the frame to be built again from the scope it left.
+    if (frame_.outer.bindingsChanged() || frame_.local.bindingsChanged()) giveBack();
+}
 
 // A statement with its empty tokens removed; the operands are the tokens after the keyword.
 struct Statement {

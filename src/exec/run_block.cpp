@@ -256,32 +256,29 @@ void RepeatedBlock::bind(values::Symbol name, values::ValueRef ref) {
     frame_.outer.bind(name, std::move(ref));
 }
 
-void RepeatedBlock::run(const compile::Code& code, Frame& caller) {
-    values::checkStack();
-    if (!kept_) {
-        if (roles_ == Roles::Both) {
-            // Both roles share one map until one of them changes.
-            scope_.keepOwnEntriesShared();
-            frame_.outer = scope_;
-            frame_.outer.overlayBuiltins();
-            frame_.local = std::move(scope_);
-        } else {
-            frame_.outer = std::move(scope_);
-            frame_.outer.overlayBuiltins();
-        }
-        kept_ = true;
+void RepeatedBlock::keep() {
+    if (roles_ == Roles::Both) {
+        // Both roles share one map until one of them changes.
+        scope_.keepOwnEntriesShared();
+        frame_.outer = scope_;
+        frame_.outer.overlayBuiltins();
+        frame_.local = std::move(scope_);
+    } else {
+        frame_.outer = std::move(scope_);
+        frame_.outer.overlayBuiltins();
     }
-    frame_.outer.forgetChanges();
-    frame_.local.forgetChanges();
-    runFrame(frame_, code);
-    if (frame_.ended) {
-        caller.returnValue = std::move(frame_.returnValue);
-        caller.ended = true;
-        frame_.returnValue.reset();
-        frame_.ended = false;
-    }
-    // A run that changed a binding leaves the frame to be built again from the scope it left.
-    if (frame_.outer.bindingsChanged() || frame_.local.bindingsChanged()) giveBack();
+    kept_ = true;
+}
+
+void RepeatedBlock::passEnded(Frame& caller) {
+    caller.returnValue = std::move(frame_.returnValue);
+    caller.ended = true;
+    frame_.returnValue.reset();
+    frame_.ended = false;
+}
+
+void runKeptFrame(Frame& f, const compile::Code& code) {
+    runFrame(f, code);
 }
 
 }  // namespace exec
