@@ -12,6 +12,7 @@ get the size as their one argument.
 
 import argparse
 import os
+import random
 import shutil
 import statistics
 import subprocess
@@ -121,13 +122,18 @@ def run_once(command, cwd):
 
 def run_workload(workload, size, interpreters, runs):
     """Runs every interpreter `runs` times, round by round; stops after the first round that
-    shows a failure or a disagreement."""
+    shows a failure or a disagreement. Each round runs the interpreters in an order of its own
+    (the same from one benchmark to the next): a run is faster or slower for what the run
+    before it left (a run of a large list right after another gets its memory sooner), so no
+    column keeps the same neighbour in every round."""
     outcome = Outcome()
     source = (WORKLOADS_DIR / workload / "program.ZORV").read_bytes()
     with tempfile.TemporaryDirectory(prefix=f"zorv-bench-{workload}-") as folder:
         Path(folder, "main.ZORV").write_bytes(f"N = {size}\n".encode() + source)
-        for _ in range(runs):
-            for interpreter in interpreters:
+        for round_number in range(runs):
+            order = list(interpreters)
+            random.Random(round_number).shuffle(order)
+            for interpreter in order:
                 run = run_once(interpreter.command(workload, size), folder)
                 outcome.runs.setdefault(interpreter.title, []).append(run)
                 if run.status != 0:
