@@ -189,6 +189,10 @@ ValueRef& Scope::lookupOrInsert(Symbol name) {
     } else if (builtins_) {
         if (const ValueRef* builtin = name.builtin()) initial = *builtin;
     }
+    // A new name among few entries (a block's first assignments) is placed without the call
+    // of the general way, as bind does.
+    if (!map_ && fewCount_ < kFewCapacity && !isBuiltinName(name))
+        return placeFew(name, std::move(initial));
     return addOwn(name, std::move(initial));
 }
 
