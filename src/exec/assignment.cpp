@@ -41,15 +41,15 @@ std::vector<values::Symbol> pathNames(std::string_view pathText) {
 // "(root a b)": the Value reached by following the names through attributes. A last name
 // that is missing binds a new member. The names are linked to the compiled statement, when
 // there is one.
-values::ValueRef pathTarget(Frame& f, std::string_view pathText,
+values::ValueRef pathTarget(Frame& f, std::string_view target,
                             const compile::CompiledStatement* compiled) {
     std::vector<values::Symbol> split;
     if (compiled && !compiled->targetPathLinked) {
-        compiled->targetPath = pathNames(pathText);
+        compiled->targetPath = pathNames(bodyText(target));
         compiled->targetPathLinked = true;
     }
-    const std::vector<values::Symbol>& path = compiled ? compiled->targetPath
-                                                       : (split = pathNames(pathText));
+    const std::vector<values::Symbol>& path =
+        compiled ? compiled->targetPath : (split = pathNames(bodyText(target)));
     if (path.size() == 1) return plainTarget(f, path[0]);
     const values::ValueRef* root = findVariable(f, path[0]);
     if (!root || !*root) noAttribute(path[0].text());
@@ -80,7 +80,7 @@ void runAssignment(Frame& f, const Statement& s) {
     }
     values::ValueRef held;
     const values::ValueRef& entry = target.front() == '('
-                                        ? (held = pathTarget(f, bodyText(target), s.compiled))
+                                        ? (held = pathTarget(f, target, s.compiled))
                                         : plainTarget(f, s.name(0));
     values::Shared<const compile::CompiledChain> unlinked;
     values::Shared<const compile::CompiledChain>& chain =
