@@ -175,12 +175,30 @@ def parse_arguments():
     parser.add_argument("--only", action="append", choices=list(WORKLOADS), metavar="NAME",
                         help="run only this workload (may be given more than once): "
                              + ", ".join(WORKLOADS))
+    parser.add_argument("--cpu", default="last", metavar="N|last|any",
+                        help="the processor every run is kept on (default: the last one this "
+                             "process may use); any lets the system choose for each run")
     parser.add_argument("--check-only", action="store_true",
                         help="only check that all programs print the same result; no table")
     arguments = parser.parse_args()
     if arguments.runs < 1:
         parser.error("--runs must be at least 1")
+    if arguments.cpu not in ("last", "any") and not arguments.cpu.isdigit():
+        parser.error("--cpu takes a processor number, last or any")
     return arguments
+
+
+def keep_on_one_cpu(choice):
+    """Keeps this process, and so every run it starts, on one processor; the processor chosen,
+    or None when the runs may go anywhere. The processors of a shared machine can differ in
+    speed by half from one another: a run that lands on a slower one than the run it is
+    compared with would make that comparison unfair."""
+    if choice == "any" or not hasattr(os, "sched_setaffinity"):
+        return None
+    allowed = sorted(os.sched_getaffinity(0))
+    cpu = allowed[-1] if choice == "last" else int(choice)
+    os.sched_setaffinity(0, {cpu})
+    return cpu
 
 
 def main():
@@ -205,6 +223,16 @@ def main():
     peers = [i.title for i in interpreters if i.extension != "ZORV"]
     own = ["zorv"] + (["baseline"] if arguments.baseline else [])
     print("interpreters: " + ", ".join(f"{i.title} {i.executable}" for i in interpreters))
+    if not arguments.check_only:
+        try:
+            cpu = keep_on_one_cpu(arguments.cpu)
+        except OSError as error:
+            print(f"cannot keep the runs on processor {arguments.cpu}: {error}", file=sys.stderr)
+            if arguments.cpu != "last":
+                return 2
+            cpu = None
+        if cpu is not None:
+            print(f"every run is kept on processor {cpu}")
     if not TIME and not arguments.check_only:
         print("/usr/bin/time is not installed: zorv's peak memory includes the driver's size")
 

@@ -3,8 +3,9 @@
 # builds a release binary in build-release/, and runs bench/driver.py, which checks that zorv and
 # the peers print the same results and prints the table of times; then times the LZ77 search of
 # _lz77compress against the plain scan of every window position (bench/lz77_search).
-# Options go to the driver: --sizes smoke|default|large, --runs K, --only NAME, --baseline BINARY
-# (an older zorv, run as one more column of the same table).
+# Options go to the driver: --sizes smoke|default|large, --runs K, --only NAME, --cpu N|last|any
+# (the processor the runs are kept on), --baseline BINARY (an older zorv, run as one more column
+# of the same table).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh" tcl8.6 lua5.4 time
