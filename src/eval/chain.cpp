@@ -163,11 +163,6 @@ bool evaluateCondition(std::string_view text, values::Shared<const CompiledChain
     return values::toInteger(evaluateChainKept(text, chain, scope, true)) != 0;
 }
 
-const Value& unspecifiedValue() {
-    static const Value unspecified;
-    return unspecified;
-}
-
 const Value& evaluateChainMade(std::string_view text, values::Shared<const CompiledChain>& chain,
                                const ScopeView& scope, bool runBlocks, values::ValueRoom& storage) {
     if (!chain) chain = compile::compileChain(text);

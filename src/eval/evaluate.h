@@ -14,6 +14,7 @@
 #include "eval/scope_view.h"
 #include "values/value.h"
 #include "values/value_room.h"
+#include "values/warnings.h"
 
 namespace eval {
 
@@ -34,12 +35,24 @@ values::Value evaluateChainKept(std::string_view text, values::Shared<const Comp
 bool evaluateCondition(std::string_view text, values::Shared<const CompiledChain>& chain,
                        const ScopeView& scope);
 
-// The "unspecified" Value an unbound name reads as.
-const values::Value& unspecifiedValue();
+// The "unspecified" Value an unbound name reads as; made before the program starts, so that
+// reading it costs no check of whether it is made yet.
+inline constinit const values::Value kUnspecified;
+inline const values::Value& unspecifiedValue() {
+    return kUnspecified;
+}
+
+// unboundName when warnings are on: warns of the name (suggesting a visible name close to
+// it). Out of line: the cold path.
+[[gnu::noinline]] const values::Value& warnedUnboundName(std::string_view name,
+                                                         const ScopeView& scope);
 
 // unspecifiedValue(), for the name read in the view and bound nowhere: warns of it when
-// warnings are on (suggesting a visible name close to it). Out of line: the cold path.
-[[gnu::noinline]] const values::Value& unboundName(std::string_view name, const ScopeView& scope);
+// warnings are on.
+inline const values::Value& unboundName(std::string_view name, const ScopeView& scope) {
+    if (values::warningsEnabled()) return warnedUnboundName(name, scope);
+    return unspecifiedValue();
+}
 
 // "; did you mean 'NAME'?" for a visible name of the view close to `name` (built-ins
 // included), or "".

@@ -19,7 +19,7 @@ std::string suggestVisible(std::string_view name, const ScopeView& scope) {
     return values::suggestion(name, std::vector<std::string_view>(names.begin(), names.end()));
 }
 
-const values::Value& unboundName(std::string_view name, const ScopeView& scope) {
+const values::Value& warnedUnboundName(std::string_view name, const ScopeView& scope) {
     if (values::warnsOfUnboundName(name)) {
         values::warn(values::WarningKind::UnboundName, [&] {
             // Appended piece by piece: g++ 12 at -O3 warns falsely of an overlap in "'" + name.
