@@ -39,6 +39,34 @@ bool literalOf(const std::string& token, values::Value& literal) {
     return false;
 }
 
+// The token as an operand read where it lies.
+ChainOperand operandOf(const ChainToken& token) {
+    ChainOperand operand;
+    if (token.hasLiteral) {
+        operand.literal = &token.literal;
+    } else if (token.plainName && !token.isNot && !token.isOperator) {
+        operand.readsName = true;
+        operand.name = token.name;
+    }
+    operand.text = token.text;
+    return operand;
+}
+
+// Tells apart the chain's shape once its tokens are made (they stay where they are).
+void findShape(CompiledChain& chain) {
+    const std::vector<ChainToken>& tokens = chain.tokens;
+    if (tokens.empty() || tokens[0].isNot || tokens[0].isOperator) return;
+    if (tokens.size() == 1) {
+        chain.left = operandOf(tokens[0]);
+        if (chain.left.literal || chain.left.readsName) chain.shape = CompiledChain::Shape::Single;
+    } else if (tokens.size() == 3) {
+        chain.shape = CompiledChain::Shape::Pair;
+        chain.left = operandOf(tokens[0]);
+        chain.right = operandOf(tokens[2]);
+        chain.op = tokens[1].op;
+    }
+}
+
 }  // namespace
 
 values::Shared<const CompiledChain> compileChain(std::string_view text) {
@@ -69,6 +97,7 @@ values::Shared<const CompiledChain> compileChain(std::string_view text) {
         }
         chain->runsCode = chain->runsCode || t.runsCode;
     }
+    findShape(*chain);
     return chain;
 }
 

@@ -4,6 +4,7 @@
 // evaluation and linked to the token for good.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,10 +46,27 @@ struct ChainToken {
     values::Symbol name;
 };
 
+// An operand of a chain as it is read where it lies, without code run: a literal, or the
+// variable of a plain name; neither for an operand that must be evaluated (a call, a group).
+struct ChainOperand {
+    const values::Value* literal = nullptr;  // the token's literal, when it is one
+    bool readsName = false;                  // else whether it reads the variable `name`
+    values::Symbol name;
+    const std::string* text = nullptr;  // the token's text, for the warning of an unbound name
+};
+
 struct CompiledChain {
     parse::SharedLines lines;
     std::vector<ChainToken> tokens;
     bool runsCode = false;  // some token may run code
+    // The forms evaluated most, told apart when compiled so that evaluating them needs no look
+    // at the tokens: one operand (left), or an operand, an operator and another (left op
+    // right, as in "arg0 < 2"); any other chain is Other.
+    enum class Shape : std::uint8_t { Other, Single, Pair };
+    Shape shape = Shape::Other;
+    ChainOperand left;
+    ChainOperand right;
+    Operator op = Operator::None;
 };
 
 // The text split as one statement, with its tokens told apart; a text beginning with "(" is

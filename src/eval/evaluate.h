@@ -64,33 +64,32 @@ const values::Value& evaluateChainMade(std::string_view text,
                                        const ScopeView& scope, bool runBlocks,
                                        values::ValueRoom& storage);
 
-// The Value of a token that is one variable or literal, read where it lies (a literal lives in
-// the token); nullptr for any other token.
-[[gnu::always_inline]] inline const values::Value* readInPlace(const ChainToken& token,
+// The Value of an operand that is one variable or literal, read where it lies (a literal lives
+// in its chain); nullptr for any other operand.
+[[gnu::always_inline]] inline const values::Value* readInPlace(const compile::ChainOperand& operand,
                                                                const ScopeView& scope) {
-    if (token.hasLiteral) return &token.literal;
-    if (!token.plainName || token.isNot || token.isOperator) return nullptr;
-    const values::ValueRef* ref = scope.findRef(token.name);
-    return ref && *ref ? ref->get() : &unboundName(*token.text, scope);
+    if (operand.literal) return operand.literal;
+    if (!operand.readsName) return nullptr;
+    const values::ValueRef* ref = scope.findRef(operand.name);
+    return ref && *ref ? ref->get() : &unboundName(*operand.text, scope);
 }
 
 // The Value of a chain of one variable or literal, read where it lies (a literal lives in
 // `chain`); nullptr for any other chain, whose evaluation may make a Value or run code.
 inline const values::Value* readSingleInPlace(const CompiledChain& chain, const ScopeView& scope) {
-    return chain.tokens.size() == 1 ? readInPlace(chain.tokens[0], scope) : nullptr;
+    return chain.shape == CompiledChain::Shape::Single ? readInPlace(chain.left, scope) : nullptr;
 }
 
 // Whether the chain is two integers, each a variable or a literal, compared or combined by an
 // operator that makes an integer of them; `result` is then that integer.
 [[gnu::always_inline]] inline bool integerChain(const CompiledChain& chain, const ScopeView& scope,
                                                 std::int64_t& result) {
-    const std::vector<ChainToken>& queue = chain.tokens;
-    if (queue.size() != 3 || queue[0].isNot || queue[0].isOperator) return false;
-    const values::Value* left = readInPlace(queue[0], scope);
+    if (chain.shape != CompiledChain::Shape::Pair) return false;
+    const values::Value* left = readInPlace(chain.left, scope);
     if (!left || left->kind() != values::kinds::Integer) return false;
-    const values::Value* right = readInPlace(queue[2], scope);
+    const values::Value* right = readInPlace(chain.right, scope);
     if (!right || right->kind() != values::kinds::Integer) return false;
-    return integerStep(left->intValue, right->intValue, queue[1].op, result);
+    return integerStep(left->intValue, right->intValue, chain.op, result);
 }
 
 // integerChain, giving whether that integer is not 0.
