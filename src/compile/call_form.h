@@ -49,6 +49,12 @@ void linkArguments(const CallForm& form);
     return form.argumentLines->front();
 }
 
+// How many argument tokens there are: as many as their chains, which sit in the form itself.
+[[gnu::always_inline]] inline std::size_t argumentCount(const CallForm& form) {
+    if (!form.argumentLines) linkArguments(form);
+    return form.argumentChains.size();
+}
+
 // The captured names, split at the first call that needs them and linked to the form.
 const std::vector<values::Symbol>& capturedNames(const CallForm& form);
 

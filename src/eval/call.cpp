@@ -110,7 +110,7 @@ Scope buildCalleeScope(const CallForm& parts, const Value& callee, const ScopeVi
         }
     }
     if (parts.hasArguments) {
-        const std::size_t count = argumentTokens(parts).size();
+        const std::size_t count = compile::argumentCount(parts);
         for (std::size_t i = 0; i < count; ++i) {
             ValueRef argument = argumentRef(parts, i, scope);
             calleeScope.bind(argumentName(callee, i), std::move(argument));
@@ -140,7 +140,7 @@ constexpr std::size_t kMostArgumentsOnly = 4;
 bool readsOnlyGivenArguments(const CallForm& parts, const Value& callee) {
     const std::size_t read = callee.nativeArguments();
     return read != 0 && read <= kMostArgumentsOnly && !parts.hasCaptures && parts.hasArguments &&
-           !callee.hasSelf() && callee.argNames().empty() && argumentTokens(parts).size() >= read;
+           !callee.hasSelf() && callee.argNames().empty() && compile::argumentCount(parts) >= read;
 }
 
 // Calls such a native, in a scope of its arguments alone: up to three are kept in the scope
@@ -148,7 +148,7 @@ bool readsOnlyGivenArguments(const CallForm& parts, const Value& callee) {
 Value callWithArgumentsOnly(const CallForm& parts, const Value& callee, const ScopeView& scope) {
     const std::size_t read = callee.nativeArguments();
     const values::NativeFunction native = callee.native();
-    const std::size_t count = argumentTokens(parts).size();
+    const std::size_t count = compile::argumentCount(parts);
     Scope arguments;
     for (std::size_t i = 0; i < count; ++i) {
         if (i < read)
