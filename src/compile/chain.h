@@ -56,6 +56,11 @@ struct ChainOperand {
 };
 
 struct CompiledChain {
+    CompiledChain() = default;
+    // Not copied: the operands of its shape point at literals in its own tokens.
+    CompiledChain(const CompiledChain&) = delete;
+    CompiledChain& operator=(const CompiledChain&) = delete;
+
     parse::SharedLines lines;
     std::vector<ChainToken> tokens;
     bool runsCode = false;  // some token may run code
