@@ -180,6 +180,12 @@ ValueRef& Scope::addOwn(Symbol name, ValueRef ref) {
     return mutableMap().add(name, std::move(ref));
 }
 
+[[gnu::always_inline]] inline ValueRef& Scope::addNew(Symbol name, ValueRef&& ref) {
+    if (!map_ && fewCount_ < kFewCapacity && !isBuiltinName(name))
+        return placeFew(name, std::move(ref));
+    return addOwn(name, std::move(ref));
+}
+
 ValueRef& Scope::lookupOrInsert(Symbol name) {
     changed_ = true;
     if (ValueRef* slot = ownSlot(name)) return *slot;
@@ -189,11 +195,7 @@ ValueRef& Scope::lookupOrInsert(Symbol name) {
     } else if (builtins_) {
         if (const ValueRef* builtin = name.builtin()) initial = *builtin;
     }
-    // A new name among few entries (a block's first assignments) is placed without the call
-    // of the general way, as bind does.
-    if (!map_ && fewCount_ < kFewCapacity && !isBuiltinName(name))
-        return placeFew(name, std::move(initial));
-    return addOwn(name, std::move(initial));
+    return addNew(name, std::move(initial));
 }
 
 const ValueRef* Scope::findRef(std::string_view name) const {
@@ -213,23 +215,13 @@ void Scope::bind(Symbol name, ValueRef ref) {
         *slot = std::move(ref);
         return;
     }
-    // Most scopes bound in keep their few entries in place (a call's arguments and self): a
-    // new one is added there without the call of the general way.
-    if (!map_ && fewCount_ < kFewCapacity && !isBuiltinName(name)) {
-        placeFew(name, std::move(ref));
-        return;
-    }
-    addOwn(name, std::move(ref));
+    addNew(name, std::move(ref));
 }
 
 void Scope::bindNew(Symbol name, ValueRef ref) {
     changed_ = true;
     if (ref) ref->countIfAbnormal();
-    if (!map_ && fewCount_ < kFewCapacity && !isBuiltinName(name)) {
-        placeFew(name, std::move(ref));
-        return;
-    }
-    addOwn(name, std::move(ref));
+    addNew(name, std::move(ref));
 }
 
 void Scope::layBuiltins() {

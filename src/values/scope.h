@@ -204,6 +204,9 @@ class Scope {
     ValueRef* mapSlot(Symbol name);
     // Adds an own entry for a name that has none.
     ValueRef& addOwn(Symbol name, ValueRef ref);
+    // addOwn, with the common case inline: a name of no built-in among few entries kept in
+    // place (a call's arguments and self, a block's first assignments).
+    ValueRef& addNew(Symbol name, ValueRef&& ref);
     void layBuiltins();
     bool emptyLayers() const;
     // Whether merging this (as primary) over secondary is cheaper as a layer over secondary.
