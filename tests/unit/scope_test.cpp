@@ -481,7 +481,8 @@ TEST_F(BuiltinLayer, ManyNamesAreFoundAsThePlainModelFindsThem) {
     Plain model;
     std::vector<ValueRef> kept;
     for (int i = 0; i < 300; ++i) {
-        const std::string name = "v" + std::to_string((i * 7919) % 300);
+        std::string name = "v";
+        name += std::to_string((i * 7919) % 300);
         kept.push_back(integer(i));
         if (i % 5 == 0) {
             s.lookupOrInsert(name) = kept.back();
