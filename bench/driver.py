@@ -40,6 +40,18 @@ WORKLOADS = {
 }
 SIZES = ("smoke", "default", "large")
 
+# The sizes --instructions counts at: large enough that the work, not the start-up, is counted,
+# small enough for valgrind to run each in seconds.
+INSTRUCTION_SIZES = {
+    "fib": 20,
+    "loop": 200_000,
+    "strings": 1000,
+    "lists": 50_000,
+    "objects": 20_000,
+    "base64": 100,
+    "lz77": 20,
+}
+
 # Peer: (column title, executable names tried in order, program file extension).
 PEERS = [
     ("tclsh", ("tclsh8.6", "tclsh"), "tcl"),
@@ -148,6 +160,51 @@ def run_workload(workload, size, interpreters, runs):
     return outcome
 
 
+def count_instructions(binary, source):
+    """The instructions the binary executes running the source as main.ZORV (valgrind's count,
+    which is the same from one run to the next), and the last line it prints."""
+    with tempfile.TemporaryDirectory(prefix="zorv-instructions-") as folder:
+        Path(folder, "main.ZORV").write_bytes(source)
+        process = subprocess.run(
+            ["valgrind", "--tool=cachegrind", "--cache-sim=no", "--cachegrind-out-file=/dev/null",
+             binary], cwd=folder, stdin=subprocess.DEVNULL, capture_output=True)
+        for line in process.stderr.decode("utf-8", "replace").splitlines():
+            if "I   refs:" in line or "I refs:" in line:
+                return int(line.rsplit(":", 1)[1].replace(",", "")), last_line(process.stdout)
+        raise RuntimeError(f"valgrind gave no count for {binary}:\n"
+                           + process.stderr.decode("utf-8", "replace")[-2000:])
+
+
+def instructions_table(selected, binaries):
+    """Prints per workload the millions of instructions each zorv binary executes beyond its
+    start-up (an empty program's count), and the ratio of zorv to the baseline. The counts do
+    not vary with the machine's load, so a change of one percent shows."""
+    print("millions of instructions beyond the start-up, counted by valgrind")
+    titles = list(binaries)
+    print("  ".join([f"{'workload':10}", f"{'size':>9}"] + [f"{t:>9}" for t in titles]
+                    + (["zorv/baseline"] if len(titles) > 1 else [])))
+    failed = []
+    for workload in selected:
+        size = INSTRUCTION_SIZES[workload]
+        source = f"N = {size}\n".encode() + (WORKLOADS_DIR / workload / "program.ZORV").read_bytes()
+        counts, results = {}, set()
+        for title, binary in binaries.items():
+            start_up, _ = count_instructions(binary, b"")
+            total, result = count_instructions(binary, source)
+            counts[title] = (total - start_up) / 1e6
+            results.add(result)
+        if len(results) > 1:
+            failed.append(workload)
+            print(f"{workload}: the binaries disagree: {sorted(results)}")
+            continue
+        cells = [f"{workload:10}", f"{size:>9}"] + [f"{counts[t]:>9.2f}" for t in titles]
+        if len(titles) > 1:
+            cells.append(f"{counts['zorv'] / counts['baseline']:>13.3f}")
+        print("  ".join(cells))
+        sys.stdout.flush()
+    return 1 if failed else 0
+
+
 def format_seconds(runs):
     return f"{statistics.median(r.seconds for r in runs):.3f}" if runs else "-"
 
@@ -178,6 +235,9 @@ def parse_arguments():
     parser.add_argument("--cpu", default="last", metavar="N|last|any",
                         help="the processor every run is kept on (default: the last one this "
                              "process may use); any lets the system choose for each run")
+    parser.add_argument("--instructions", action="store_true",
+                        help="count the instructions zorv (and the baseline) execute per workload "
+                             "under valgrind, at sizes of their own; no peers, no wall times")
     parser.add_argument("--check-only", action="store_true",
                         help="only check that all programs print the same result; no table")
     arguments = parser.parse_args()
@@ -220,6 +280,13 @@ def main():
             interpreters.append(Interpreter(title, extension, executable))
         else:
             print(f"{title}: {' or '.join(names)} is not installed; skipped")
+    selected = [w for w in WORKLOADS if not arguments.only or w in arguments.only]
+    if arguments.instructions:
+        if not shutil.which("valgrind"):
+            print("--instructions needs valgrind", file=sys.stderr)
+            return 2
+        return instructions_table(selected, {i.title: i.executable for i in interpreters
+                                             if i.extension == "ZORV"})
     peers = [i.title for i in interpreters if i.extension != "ZORV"]
     own = ["zorv"] + (["baseline"] if arguments.baseline else [])
     print("interpreters: " + ", ".join(f"{i.title} {i.executable}" for i in interpreters))
@@ -236,7 +303,6 @@ def main():
     if not TIME and not arguments.check_only:
         print("/usr/bin/time is not installed: zorv's peak memory includes the driver's size")
 
-    selected = [w for w in WORKLOADS if not arguments.only or w in arguments.only]
     size_index = SIZES.index(arguments.sizes)
     if not arguments.check_only:
         print(f"median wall time in seconds of {arguments.runs} run(s) each")

@@ -5,10 +5,10 @@
 # _lz77compress against the plain scan of every window position (bench/lz77_search).
 # Options go to the driver: --sizes smoke|default|large, --runs K, --only NAME, --cpu N|last|any
 # (the processor the runs are kept on), --baseline BINARY (an older zorv, run as one more column
-# of the same table).
+# of the same table), --instructions (instruction counts under valgrind instead of times).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-bash "$root/scripts/setup.sh" tcl8.6 lua5.4 time
+bash "$root/scripts/setup.sh" tcl8.6 lua5.4 time valgrind
 build=$root/build-release
 mkdir -p "$build"
 log=$build/build.log
@@ -20,12 +20,17 @@ if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=O
 fi
 python3 "$root/bench/driver.py" --zorv "$build/zorv" "$@"
 
-# The LZ77 search against the plain scan, unless the run is limited to other workloads.
+# The LZ77 search against the plain scan, unless the run is limited to other workloads or
+# counts instructions.
 only=""
 search=()
 previous=""
 for argument in "$@"; do
-  case $argument in --only=*) only+=" ${argument#--only=}" ;; --sizes=smoke) search=(20000 1) ;; esac
+  case $argument in
+    --only=*) only+=" ${argument#--only=}" ;;
+    --sizes=smoke) search=(20000 1) ;;
+    --instructions) exit 0 ;;
+  esac
   [ "$previous" = --only ] && only+=" $argument"
   [ "$previous" = --sizes ] && [ "$argument" = smoke ] && search=(20000 1)
   previous=$argument
