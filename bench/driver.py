@@ -13,6 +13,7 @@ get the size as their one argument.
 import argparse
 import os
 import random
+import re
 import shutil
 import statistics
 import subprocess
@@ -168,11 +169,12 @@ def count_instructions(binary, source):
         process = subprocess.run(
             ["valgrind", "--tool=cachegrind", "--cache-sim=no", "--cachegrind-out-file=/dev/null",
              binary], cwd=folder, stdin=subprocess.DEVNULL, capture_output=True)
-        for line in process.stderr.decode("utf-8", "replace").splitlines():
-            if "I   refs:" in line or "I refs:" in line:
-                return int(line.rsplit(":", 1)[1].replace(",", "")), last_line(process.stdout)
-        raise RuntimeError(f"valgrind gave no count for {binary}:\n"
-                           + process.stderr.decode("utf-8", "replace")[-2000:])
+        report = process.stderr.decode("utf-8", "replace")
+        count = re.search(r"I\s+refs:\s+([\d,]+)", report)
+        if process.returncode != 0 or not count:
+            raise RuntimeError(f"{binary} exited with status {process.returncode}:\n"
+                               + report[-2000:])
+        return int(count.group(1).replace(",", "")), last_line(process.stdout)
 
 
 def instructions_table(selected, binaries):
@@ -274,19 +276,18 @@ def main():
             print(f"no baseline binary at {baseline}", file=sys.stderr)
             return 2
         interpreters.append(Interpreter("baseline", "ZORV", str(baseline)))
+    selected = [w for w in WORKLOADS if not arguments.only or w in arguments.only]
+    if arguments.instructions:
+        if not shutil.which("valgrind"):
+            print("--instructions needs valgrind", file=sys.stderr)
+            return 2
+        return instructions_table(selected, {i.title: i.executable for i in interpreters})
     for title, names, extension in PEERS:
         executable = find_executable(names)
         if executable:
             interpreters.append(Interpreter(title, extension, executable))
         else:
             print(f"{title}: {' or '.join(names)} is not installed; skipped")
-    selected = [w for w in WORKLOADS if not arguments.only or w in arguments.only]
-    if arguments.instructions:
-        if not shutil.which("valgrind"):
-            print("--instructions needs valgrind", file=sys.stderr)
-            return 2
-        return instructions_table(selected, {i.title: i.executable for i in interpreters
-                                             if i.extension == "ZORV"})
     peers = [i.title for i in interpreters if i.extension != "ZORV"]
     own = ["zorv"] + (["baseline"] if arguments.baseline else [])
     print("interpreters: " + ", ".join(f"{i.title} {i.executable}" for i in interpreters))
