@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The benchmark: installs what is missing (the build tools, tclsh 8.6, lua 5.4 and GNU time),
-# builds a release binary in build-release/, and runs bench/driver.py, which checks that zorv and
-# the peers print the same results and prints the table of times; then times the LZ77 search of
-# _lz77compress against the plain scan of every window position (bench/lz77_search).
+# builds a release binary in build-release/ (optimised with a profile of training runs, as the
+# user's build is), and runs bench/driver.py, which checks that zorv and the peers print the same
+# results and prints the table of times; then times the LZ77 search of _lz77compress against the
+# plain scan of every window position (bench/lz77_search).
 # Options go to the driver: --sizes smoke|default|large, --runs K, --only NAME, --cpu N|last|any
 # (the processor the runs are kept on), --baseline BINARY (an older zorv, run as one more column
 # of the same table), --instructions (instruction counts under valgrind instead of times).
@@ -12,7 +13,7 @@ bash "$root/scripts/setup.sh" tcl8.6 lua5.4 time valgrind
 build=$root/build-release
 mkdir -p "$build"
 log=$build/build.log
-if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF &&
+if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DZORV_PGO=ON &&
        cmake --build "$build" -j "$(nproc)"; } >"$log" 2>&1; then
   cat "$log"
   echo "the release build failed" >&2
