@@ -12,6 +12,8 @@ data=$2
 stamp=$3
 root=$(cd "$(dirname "$0")/.." && pwd)
 if [ -e "$stamp" ] && [ ! "$binary" -nt "$stamp" ]; then exit 0; fi
+# A training cut short leaves no stamp, so that the next build trains again.
+rm -f "$stamp"
 rm -rf "$data"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
