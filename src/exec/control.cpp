@@ -1,6 +1,5 @@
 #include <cstdint>
 #include <iterator>
-#include <vector>
 
 #include "eval/evaluate.h"
 #include "exec/exec_state.h"
@@ -75,13 +74,13 @@ class LoopCondition {
         const values::Value* value() const { return literal ? literal : entry->get(); }
     };
 
-    bool findOperand(const compile::ChainToken& token, Operand& operand) const {
-        if (token.hasLiteral) {
-            operand.literal = &token.literal;
+    bool findOperand(const compile::ChainOperand& from, Operand& operand) const {
+        if (from.literal) {
+            operand.literal = from.literal;
             return true;
         }
-        if (!token.plainName || token.isNot || token.isOperator) return false;
-        operand.entry = f_.view().findRef(token.name);
+        if (!from.readsName) return false;
+        operand.entry = f_.view().findRef(from.name);
         return operand.entry && *operand.entry;
     }
 
@@ -92,10 +91,9 @@ class LoopCondition {
         if (!s_.compiled || index >= std::size(s_.compiled->chains)) return false;
         const compile::CompiledChain* chain = s_.compiled->chains[index].get();
         if (!chain) return false;
-        const std::vector<compile::ChainToken>& tokens = chain->tokens;
-        if (tokens.size() != 3 || tokens[0].isNot || tokens[0].isOperator) return false;
-        op_ = tokens[1].op;
-        return findOperand(tokens[0], left_) && findOperand(tokens[2], right_);
+        if (chain->shape != compile::CompiledChain::Shape::Pair) return false;
+        op_ = chain->op;
+        return findOperand(chain->left, left_) && findOperand(chain->right, right_);
     }
 
     const Frame& f_;
