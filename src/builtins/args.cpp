@@ -27,6 +27,11 @@ std::string argText(const values::Scope& args, std::string_view name) {
     return values::toText(arg(args, name));
 }
 
+std::string_view argTextView(const values::Scope& args, std::string_view name,
+                             std::string& storage) {
+    return values::textOf(arg(args, name), storage);
+}
+
 std::int64_t argInteger(const values::Scope& args, std::string_view name) {
     return values::toInteger(arg(args, name));
 }

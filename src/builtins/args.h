@@ -14,6 +14,10 @@ namespace builtins {
 const values::Value& arg(const values::Scope& args, std::string_view name);
 
 std::string argText(const values::Scope& args, std::string_view name);
+// The argument's text form where it lies when it is a "string" or a "func" (a big text is read,
+// not copied); any other form is made in `storage`. The view lives as long as both.
+std::string_view argTextView(const values::Scope& args, std::string_view name,
+                             std::string& storage);
 std::int64_t argInteger(const values::Scope& args, std::string_view name);
 std::string argBytes(const values::Scope& args, std::string_view name);
 

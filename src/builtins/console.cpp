@@ -29,7 +29,8 @@ void lineEnd() {
 }
 
 values::Value print(values::Scope& args) {
-    values::consoleWrite(argText(args, "arg0"));
+    std::string formed;
+    values::consoleWrite(argTextView(args, "arg0", formed));
     if (!args.contains("arg1")) {
         lineEnd();
         return nothing();

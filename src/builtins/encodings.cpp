@@ -53,11 +53,13 @@ std::uint32_t decodeGroup(const unsigned char* in, std::size_t count) {
 // ---- Natives ----
 
 values::Value base64EncodeNative(values::Scope& args) {
-    return values::makeString(base64Encode(argText(args, "arg0")));
+    std::string formed;
+    return values::makeString(base64Encode(argTextView(args, "arg0", formed)));
 }
 
 values::Value base64DecodeNative(values::Scope& args) {
-    return values::makeString(base64Decode(argText(args, "arg0")));
+    std::string formed;
+    return values::makeString(base64Decode(argTextView(args, "arg0", formed)));
 }
 
 values::Value encodeBytesNative(values::Scope& args) {
@@ -67,7 +69,8 @@ values::Value encodeBytesNative(values::Scope& args) {
 values::Value decodeBytesNative(values::Scope& args) {
     values::Value result;
     result.setKind(values::kinds::Bytes);
-    result.mutableBytes() = decodeDecimalBytes(argText(args, "arg0"));
+    std::string formed;
+    result.mutableBytes() = decodeDecimalBytes(argTextView(args, "arg0", formed));
     return result;
 }
 

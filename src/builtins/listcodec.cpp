@@ -36,7 +36,8 @@ values::Value encodeList(values::Scope& args) {
 }
 
 values::Value decodeList(values::Scope& args) {
-    return readListText(argText(args, "arg0"));
+    std::string formed;
+    return readListText(argTextView(args, "arg0", formed));
 }
 
 constexpr BuiltinEntry kListCodec[] = {

@@ -186,11 +186,13 @@ Unsigned getLittleEndian(const char* in) {
 // ---- Natives ----
 
 values::Value compressNative(values::Scope& args) {
-    return values::makeString(writeTokens(lz77Compress(argText(args, "arg0"))));
+    std::string formed;
+    return values::makeString(writeTokens(lz77Compress(argTextView(args, "arg0", formed))));
 }
 
 values::Value decompressNative(values::Scope& args) {
-    return values::makeString(expandTokens(readTokens(argText(args, "arg0"))));
+    std::string formed;
+    return values::makeString(expandTokens(readTokens(argTextView(args, "arg0", formed))));
 }
 
 constexpr BuiltinEntry kLz77[] = {

@@ -61,7 +61,8 @@ values::Value size(values::Scope& args) {
 }
 
 values::Value usedMemory(values::Scope& args) {
-    return count32(argText(args, "arg0").size());
+    std::string formed;
+    return count32(argTextView(args, "arg0", formed).size());
 }
 
 values::Value chr(values::Scope& args) {
