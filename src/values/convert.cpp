@@ -105,7 +105,10 @@ bool equals(const Value& a, const Value& b) {
         return same;
     }
     if (isNumber(a) || isNumber(b)) return toFloat(a) == toFloat(b);
-    return toText(a) == toText(b);
+    // Compared where the texts lie: a "string" is not copied to be compared.
+    std::string leftForm;
+    std::string rightForm;
+    return textOf(a, leftForm) == textOf(b, rightForm);
 }
 
 Value makeRange(std::int32_t start, std::int32_t end) {
