@@ -21,6 +21,14 @@ ExternalProject_Add(profile_training
   BUILD_ALWAYS ON
   BUILD_BYPRODUCTS ${ZORV_PROFILE_STAMP})
 
+# The profiled build is also optimised across files at link time: the hot calls cross from one
+# layer's file to another's (a call's scope is made in values/, its frame in exec/), and only
+# the linker sees both sides. The instrumented build needs no such step: the counts are taken
+# per file before any of it.
+include(CheckIPOSupported)
+check_ipo_supported()
+set_property(TARGET zorvcore zorv PROPERTY INTERPROCEDURAL_OPTIMIZATION ON)
+
 # The profile's files are named by the object files' paths below the build folder, which are
 # the same in both builds.
 foreach(target zorvcore zorv)
