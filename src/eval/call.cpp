@@ -113,7 +113,7 @@ Scope buildCalleeScope(const CallForm& parts, const Value& callee, const ScopeVi
         const std::size_t count = compile::argumentCount(parts);
         for (std::size_t i = 0; i < count; ++i) {
             ValueRef argument = argumentRef(parts, i, scope);
-            calleeScope.bind(argumentName(callee, i), std::move(argument));
+            calleeScope.bindMade(argumentName(callee, i), std::move(argument));
         }
     }
     if (callee.hasSelf()) calleeScope.bind(selfName(), callee.self().get());

@@ -209,8 +209,12 @@ Value* Scope::find(std::string_view name) const {
 }
 
 void Scope::bind(Symbol name, ValueRef ref) {
-    changed_ = true;
     if (ref) ref->countIfAbnormal();
+    bindMade(name, std::move(ref));
+}
+
+void Scope::bindMade(Symbol name, ValueRef ref) {
+    changed_ = true;
     if (ValueRef* slot = ownSlot(name)) {
         *slot = std::move(ref);
         return;

@@ -118,6 +118,9 @@ class Scope {
     // bind for a name the scope holds no entry of (the arguments of a new scope): the entry is
     // added without a search for one.
     void bindNew(Symbol name, ValueRef ref);
+    // bind for a reference made just now for this binding (makeRef, makeIntegerRef), whose
+    // Value was counted when it was made if it is not normal: it is not looked at again.
+    void bindMade(Symbol name, ValueRef ref);
 
     // Writes every BuiltinTable entry over this scope, replacing entries of the same names.
     // The built-ins are shown beneath the entries, so this costs nothing per built-in.
