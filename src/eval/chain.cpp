@@ -167,10 +167,9 @@ const Value& evaluateChainMade(std::string_view text, values::Shared<const Compi
                                const ScopeView& scope, bool runBlocks, values::ValueRoom& storage) {
     if (!chain) chain = compile::compileChain(text);
     const std::vector<ChainToken>& queue = chain->tokens;
-    if (!isSingle(queue)) {
-        values::checkStack();
-        return storage.emplaceFrom([&] { return fold(queue, scope, runBlocks); });
-    }
+    // Folding nests no deeper by itself: every operand that runs code (a call, a group, a
+    // block) checks the stack where it starts.
+    if (!isSingle(queue)) return storage.emplaceFrom([&] { return fold(queue, scope, runBlocks); });
     // One name or literal runs nothing: no check of the stack is needed.
     const ChainToken& single = queue[0];
     if (!single.plainName && !single.hasLiteral) values::checkStack();
