@@ -98,7 +98,8 @@ Scope::Scope(Scope&& other) noexcept
 }
 
 void Scope::forgetMovedOut() noexcept {
-    dropFew();
+    // The entries kept in place were moved from: their references are empty, and ending them
+    // releases nothing, so their room is simply taken as free again.
     fewCount_ = 0;
     builtins_ = false;
     builtinNamed_ = 0;
