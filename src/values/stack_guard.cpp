@@ -21,9 +21,11 @@ void setStackLimit(std::size_t size) {
     state().stackFloor = size > here ? 0 : here - size + kStackMargin;
 }
 
+#ifdef ZORV_STEP_BUDGET
 void setCheckBudget(std::uint64_t checks) {
     state().checkBudget = checks;
 }
+#endif
 
 namespace detail {
 
@@ -31,9 +33,11 @@ void recursionTooDeep() {
     throw ZorvError("recursion too deep");
 }
 
+#ifdef ZORV_STEP_BUDGET
 void budgetExhausted() {
     throw ZorvError("step budget exhausted");
 }
+#endif
 
 }  // namespace detail
 

@@ -17,7 +17,9 @@ void setStackLimit(std::size_t size);
 
 namespace detail {
 [[noreturn]] void recursionTooDeep();
+#ifdef ZORV_STEP_BUDGET
 [[noreturn]] void budgetExhausted();
+#endif
 }  // namespace detail
 
 // Throws ZorvError("recursion too deep") when less than a safety margin of stack is left, and
@@ -27,13 +29,18 @@ inline void checkStack() {
     ValuesState& s = state();
     const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
     if (here < s.stackFloor) detail::recursionTooDeep();
+#ifdef ZORV_STEP_BUDGET
     if (s.checkBudget != 0 && --s.checkBudget == 0) detail::budgetExhausted();
+#endif
 }
 
+#ifdef ZORV_STEP_BUDGET
 // Bounds the work of one run, for harnesses that run untrusted programs (the fuzzers): after
 // `checks` further calls of checkStack() it throws ZorvError("step budget exhausted"). Every
-// loop turn and every call passes checkStack(). 0, the default, sets no bound.
+// loop turn and every call passes checkStack(). 0, the default, sets no bound. Only the fuzzing
+// build counts: every call of the interpreter passes here, and the count is of no use elsewhere.
 void setCheckBudget(std::uint64_t checks);
+#endif
 
 // Counts one level of some nesting (calls, exec texts) in `depth` for as long as it lives;
 // throws "recursion too deep" when `depth` has reached `limit`.

@@ -47,7 +47,8 @@ struct ValuesState {
 
     // What the executor reads before every statement comes first (see abnormalWrites()).
     std::uint64_t abnormalWrites = 0;
-    // The stack guard's lowest position let pass (0: none) and checks left (0: no bound).
+    // The stack guard's lowest position let pass (0: none) and checks left (0: no bound; counted
+    // by the fuzzing build only).
     std::uintptr_t stackFloor = 0;
     std::uint64_t checkBudget = 0;
     // The records waiting to be destroyed, linked through nextDrop, and whether a drop runs.
