@@ -39,6 +39,16 @@ int innerLineFeeds(const parse::TokenLine& line) {
     return count;
 }
 
+// The form of a statement whose tokens, names and keyword are known.
+StatementForm formOf(const CompiledStatement& s) {
+    if (s.keyword != Keyword::None) return StatementForm::Keyword;
+    if (s.tokens[0]->front() == '$') return StatementForm::Call;
+    if (s.tokens.size() >= 3 && s.names[0])
+        return s.compound != Operator::None ? StatementForm::NameCompound
+                                            : StatementForm::NameAssignment;
+    return StatementForm::Assignment;
+}
+
 }  // namespace
 
 Keyword keywordOf(std::string_view token) {
@@ -69,12 +79,11 @@ values::Shared<const Code> compileCode(std::string_view text) {
         }
         if (statement.tokens.empty()) continue;
         statement.keyword = keywordOf(*statement.tokens[0]);
-        statement.isCall =
-            statement.keyword == Keyword::None && statement.tokens[0]->front() == '$';
-        if (statement.keyword == Keyword::None && statement.tokens.size() >= 2)
+        if (statement.keyword == Keyword::None && statement.tokens.size() >= 2) {
+            statement.compoundAssignment = statement.tokens[1]->size() > 1;
             statement.compound = compoundOperator(*statement.tokens[1]);
-        statement.compoundOnName = statement.compound != Operator::None &&
-                                   statement.tokens.size() >= 3 && statement.names[0];
+        }
+        statement.form = formOf(statement);
         code->statements.push_back(std::move(statement));
     }
     return code;

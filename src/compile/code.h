@@ -42,17 +42,26 @@ Keyword keywordOf(std::string_view token);
 // The statement keywords' names, in the order of the language's KeywordSet.
 std::vector<std::string_view> keywordNames();
 
+// What a statement is, told once where it is compiled so that running it asks nothing again.
+enum class StatementForm : std::uint8_t {
+    Keyword,         // a keyword statement (`keyword` says which)
+    Call,            // its first token is a call "$..."
+    NameAssignment,  // "name = value" with a plain name for its target (names[0])
+    NameCompound,    // "name OP= value" likewise, OP an operator
+    Assignment,      // any other assignment: an attribute path, a bracket, a short statement
+};
+
 struct CompiledStatement {
     std::vector<const std::string*> tokens;  // never empty
     // The name of each token that is a plain name (no Symbol for the others).
     std::vector<values::Symbol> names;
     int lineOffset = 0;  // lines below the block's first line
     Keyword keyword = Keyword::None;
-    bool isCall = false;  // no keyword statement, and its first token is a call "$..."
-    // What an assignment "name OP= value" applies (its operator's first character).
+    StatementForm form = StatementForm::Assignment;
+    // An assignment whose operator token has more than one character applies an operator: the
+    // one its first character names (Operator::None when it names none).
+    bool compoundAssignment = false;
     Operator compound = Operator::None;
-    // The statement is "name OP= value" with a plain name for its target (names[0]).
-    bool compoundOnName = false;
     // Linked at first use: the chains of the first tokens (by index), the body of the body
     // token (the third), and the form of a call statement.
     mutable values::Shared<const CompiledChain> chains[3];

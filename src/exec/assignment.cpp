@@ -68,6 +68,30 @@ values::ValueRef pathTarget(Frame& f, std::string_view target,
     return reached;
 }
 
+// Writes the value of the expression into the target entry's Value: plainly, or through the
+// compound operator. `held` keeps the target when it is held already (an attribute path).
+[[gnu::always_inline]] inline void writeTarget(Frame& f, values::ValueRef& held,
+                                               const values::ValueRef& entry,
+                                               const std::string& valueText,
+                                               values::Shared<const compile::CompiledChain>& chain,
+                                               bool compound, eval::Operator binary) {
+    // Code the value runs may rebind the target's name: the target is held meanwhile.
+    if (!held && (!chain || chain->runsCode)) held = entry;
+    values::Value& slot = held ? *held : *entry;
+    values::ValueRoom storage;
+    const values::Value& value =
+        eval::evaluateChainInPlace(valueText, chain, f.view(), false, storage);
+    if (compound) {
+        // A plain integer or string updated in place stays normal.
+        if (eval::applyOperatorInPlace(slot, value, binary)) return;
+        slot = eval::applyOperator(slot, value, binary);
+    } else if (storage) {
+        slot = std::move(*storage);
+    } else {
+        slot = value;
+    }
+}
+
 }  // namespace
 
 void runAssignment(Frame& f, const Statement& s) {
@@ -85,23 +109,15 @@ void runAssignment(Frame& f, const Statement& s) {
     values::Shared<const compile::CompiledChain> unlinked;
     values::Shared<const compile::CompiledChain>& chain =
         s.compiled ? s.compiled->chains[2] : unlinked;
-    // Code the value runs may rebind the target's name: the target is held meanwhile.
-    if (!held && (!chain || chain->runsCode)) held = entry;
-    values::Value& slot = held ? *held : *entry;
-    values::ValueRoom storage;
-    const values::Value& value =
-        eval::evaluateChainInPlace(s.operand(2), chain, f.view(), false, storage);
     const std::string& op = s.operand(1);
-    if (op.size() > 1) {
-        const eval::Operator binary = s.compiled ? s.compiled->compound : eval::compoundOperator(op);
-        // A plain integer or string updated in place stays normal.
-        if (eval::applyOperatorInPlace(slot, value, binary)) return;
-        slot = eval::applyOperator(slot, value, binary);
-    } else if (storage) {
-        slot = std::move(*storage);
-    } else {
-        slot = value;
-    }
+    const eval::Operator binary = s.compiled ? s.compiled->compound : eval::compoundOperator(op);
+    writeTarget(f, held, entry, s.operand(2), chain, op.size() > 1, binary);
+}
+
+void runNameAssignment(Frame& f, const compile::CompiledStatement& statement) {
+    values::ValueRef held;
+    writeTarget(f, held, plainTarget(f, statement.names[0]), *statement.tokens[2],
+                statement.chains[2], statement.compoundAssignment, statement.compound);
 }
 
 }  // namespace exec

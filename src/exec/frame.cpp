@@ -19,10 +19,8 @@ void incompleteStatement(const Statement& s) {
     throw values::ZorvError("incomplete statement: " + s.text());
 }
 
-values::ValueRef requireVariable(Frame& f, const Statement& s) {
-    const values::ValueRef* slot = findVariable(f, s.name(0));
-    if (!slot || !*slot) throw values::ZorvError("no variable named '" + s.operand(0) + "'");
-    return *slot;
+void noVariable(const Statement& s) {
+    throw values::ZorvError("no variable named '" + s.operand(0) + "'");
 }
 
 void bindName(Frame& f, values::Symbol name, values::ValueRef ref) {

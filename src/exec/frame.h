@@ -126,9 +126,16 @@ inline const values::ValueRef* findVariable(const Frame& f, values::Symbol name)
     return f.local.findRef(name);
 }
 
+// Throws "no variable named 'NAME'" for the statement's first operand.
+[[noreturn]] void noVariable(const Statement& s);
+
 // The Value bound to the name that is the statement's first operand; throws "no variable
-// named 'NAME'" when it is bound nowhere.
-values::ValueRef requireVariable(Frame& f, const Statement& s);
+// named 'NAME'" when it is bound nowhere. Inline: every list statement passes through it.
+inline values::ValueRef requireVariable(Frame& f, const Statement& s) {
+    const values::ValueRef* slot = findVariable(f, s.name(0));
+    if (!slot || !*slot) noVariable(s);
+    return *slot;
+}
 
 // Binds in the outer bindings when they already hold the name, else in the local bindings.
 void bindName(Frame& f, values::Symbol name, values::ValueRef ref);
@@ -201,5 +208,7 @@ void runDelete(Frame& f, const Statement& s);
 
 // The assignment statement: plain, compound, bracket and attribute-path targets.
 void runAssignment(Frame& f, const Statement& s);
+// The assignment to a plain name, "name OP value", run from its compiled form.
+void runNameAssignment(Frame& f, const compile::CompiledStatement& statement);
 
 }  // namespace exec

@@ -64,14 +64,19 @@ Statement wholeStatement(const compile::CompiledStatement& compiled) {
 }
 
 void runStatement(Frame& f, const compile::CompiledStatement& compiled) {
-    Statement s = wholeStatement(compiled);
-    if (compiled.keyword != compile::Keyword::None) {
+    using compile::StatementForm;
+    if (compiled.form == StatementForm::Keyword) {
+        Statement s = wholeStatement(compiled);
         s.first = 1;
         kHandlers[static_cast<std::size_t>(compiled.keyword)](f, s);
-    } else if (compiled.isCall) {
-        eval::callValueKept(*s.tokens[0], compiled.call, f.view());
+    } else if (compiled.form == StatementForm::NameCompound) {
+        if (!compoundInPlace(f, compiled)) runNameAssignment(f, compiled);
+    } else if (compiled.form == StatementForm::NameAssignment) {
+        runNameAssignment(f, compiled);
+    } else if (compiled.form == StatementForm::Call) {
+        eval::callValueKept(*compiled.tokens[0], compiled.call, f.view());
     } else {
-        runAssignment(f, s);
+        runAssignment(f, wholeStatement(compiled));
     }
 }
 
@@ -132,7 +137,7 @@ void runStatements(Frame& f, const compile::Code& code) {
         if (f.seenWrites != writes) normalizeView(f);
         f.running = &compiled;
         try {
-            if (!compoundInPlace(f, compiled)) runStatement(f, compiled);
+            runStatement(f, compiled);
         } catch (values::ZorvError& e) {
             if (!e.located)
                 locate(e, f);

@@ -25,11 +25,10 @@ inline bool condition(const Frame& f, const Statement& s, std::size_t i) {
     return conditionInGeneral(f, s, i);
 }
 
-// "name OP= value" with a bound name and one name or literal for the value, applied where
-// the name's Value lies (a counter counted up); false when the statement is not of that form
-// or the Value cannot be changed in place, having then changed nothing.
+// "name OP= value" with a bound name and one name or literal for the value, applied where the
+// name's Value lies (a counter counted up); false when the Value cannot be changed so, having
+// then changed nothing.
 inline bool compoundInPlace(Frame& f, const compile::CompiledStatement& statement) {
-    if (!statement.compoundOnName) return false;
     const compile::CompiledChain* chain = statement.chains[2].get();
     if (!chain) return false;
     const values::Value* value = eval::readSingleInPlace(*chain, f.view());

@@ -14,6 +14,7 @@ namespace {
 using compile::CodeCache;
 using compile::Keyword;
 using compile::Operator;
+using compile::StatementForm;
 
 std::string tokensOf(const compile::CompiledStatement& s) {
     std::string out;
@@ -24,22 +25,26 @@ std::string tokensOf(const compile::CompiledStatement& s) {
 TEST(CompileCode, ResolvesEachStatementsFormAndLine) {
     const auto code = compile::compileCode(
         "x = 1\n\ncompare x {\n  y = 2\n}\ncount += 1\n(p a) += 2\n[l[0]] = 3\n$f$(\"a\nb\")\nend "
-        "x");
+        "x\nx ab 3\ny =");
     struct Row {
         std::string tokens;
         int lineOffset;
         Keyword keyword;
         Operator compound;
-        bool compoundOnName;
+        StatementForm form;
+        bool compoundAssignment = false;
     };
     const Row rows[] = {
-        {"x|=|1", 0, Keyword::None, Operator::None, false},
-        {"compare|x|{\n  y = 2\n}", 2, Keyword::Compare, Operator::None, false},
-        {"count|+=|1", 5, Keyword::None, Operator::Add, true},
-        {"(p a)|+=|2", 6, Keyword::None, Operator::Add, false},
-        {"[l[0]]|=|3", 7, Keyword::None, Operator::None, false},
-        {"$f$(\"a\nb\")", 8, Keyword::None, Operator::None, false},
-        {"end|x", 10, Keyword::End, Operator::None, false},
+        {"x|=|1", 0, Keyword::None, Operator::None, StatementForm::NameAssignment},
+        {"compare|x|{\n  y = 2\n}", 2, Keyword::Compare, Operator::None, StatementForm::Keyword},
+        {"count|+=|1", 5, Keyword::None, Operator::Add, StatementForm::NameCompound, true},
+        {"(p a)|+=|2", 6, Keyword::None, Operator::Add, StatementForm::Assignment, true},
+        {"[l[0]]|=|3", 7, Keyword::None, Operator::None, StatementForm::Assignment},
+        {"$f$(\"a\nb\")", 8, Keyword::None, Operator::None, StatementForm::Call},
+        {"end|x", 10, Keyword::End, Operator::None, StatementForm::Keyword},
+        // An operator token of two characters that names no operator still applies one.
+        {"x|ab|3", 11, Keyword::None, Operator::None, StatementForm::NameAssignment, true},
+        {"y|=", 12, Keyword::None, Operator::None, StatementForm::Assignment},
     };
     ASSERT_EQ(code->statements.size(), std::size(rows));  // the empty line is no statement
     for (std::size_t i = 0; i < std::size(rows); ++i) {
@@ -49,7 +54,8 @@ TEST(CompileCode, ResolvesEachStatementsFormAndLine) {
         EXPECT_EQ(s.lineOffset, rows[i].lineOffset);
         EXPECT_EQ(s.keyword, rows[i].keyword);
         EXPECT_EQ(s.compound, rows[i].compound);
-        EXPECT_EQ(s.compoundOnName, rows[i].compoundOnName);
+        EXPECT_EQ(s.form, rows[i].form);
+        EXPECT_EQ(s.compoundAssignment, rows[i].compoundAssignment);
     }
 }
 
