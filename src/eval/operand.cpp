@@ -39,10 +39,14 @@ const values::Shared<const compile::Code>& linkedBody(const ChainToken& token) {
     return token.body;
 }
 
-// Whether the text is noted as written at the place.
+// Whether the text is noted as written at the place. A file's name is most often the very
+// name the place holds too (the code cache keeps one of each), whose bytes need no compare.
 bool notedAt(const values::SharedText& text, const exec::Place& place) {
     const values::CodeNote* note = text.note();
-    return note && note->file == place.file && note->line == place.firstLine;
+    if (!note || note->line != place.firstLine) return false;
+    const bool sameName =
+        note->file.data() == place.file.data() && note->file.size() == place.file.size();
+    return sameName || note->file == place.file;
 }
 
 // A function of the block token: its text, with the place it is written at (for the errors of
