@@ -302,12 +302,16 @@ private:
     // The word of a copy of `other`, which has a record: its kind and a copy of the record.
     // Out of line, so that copying a Value of no record stays small enough to inline.
     [[gnu::noinline]] static std::uintptr_t wordWithRecordOf(const Value& other);
-    // The record lives in the pool of small records.
+    // The record lives in the pool of small records. A new one is made by its members'
+    // initializers alone: making it as ValueExtras() would first zero all of its bytes.
     template <class... Args>
     static ValueExtras* makeExtras(Args&&... args) {
         void* block = pool::allocate(sizeof(ValueExtras));
         try {
-            return new (block) ValueExtras(std::forward<Args>(args)...);
+            if constexpr (sizeof...(Args) == 0)
+                return new (block) ValueExtras;
+            else
+                return new (block) ValueExtras(std::forward<Args>(args)...);
         } catch (...) {
             pool::release(block, sizeof(ValueExtras));
             throw;
