@@ -93,25 +93,20 @@ bool isNumber(const Value& v) {
     return v.kind() == kinds::Integer || v.kind() == kinds::Float;
 }
 
-namespace {
-
-// Whether the payload is +0. In the x87 extended format (a 64-bit significand, then sign and
-// exponent) that is the one value whose significant bytes are all zero; reading them as integers
-// spares the slow x87 loads and compares.
-bool isPositiveZero(const long double& f) {
+// In the x87 extended format (a 64-bit significand, then sign and exponent) +0 is the one
+// value whose significant bytes are all zero; the bytes after them are padding.
+bool FloatPayload::isPositiveZero() const {
     if constexpr (std::numeric_limits<long double>::digits == 64) {
         std::uint64_t significand;
         std::uint16_t signAndExponent;
-        std::memcpy(&significand, &f, sizeof significand);
-        std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&f) + sizeof significand,
-                    sizeof signAndExponent);
+        std::memcpy(&significand, bytes_, sizeof significand);
+        std::memcpy(&signAndExponent, bytes_ + sizeof significand, sizeof signAndExponent);
         return significand == 0 && signAndExponent == 0;
     } else {
+        const long double f = get();
         return f == 0 && !std::signbit(f);
     }
 }
-
-}  // namespace
 
 std::uintptr_t Value::wordWithRecordOf(const Value& other) {
     return pack(makeExtras(*other.record()), other.kind());
@@ -135,12 +130,13 @@ void Value::dropExtras(ValueExtras* e) noexcept {
 
 bool allDefault(const ValueExtras& e) {
     return !e.hasSelf && !e.native && e.nativeArguments == 0 && e.bytes.empty() &&
-           e.argNames.empty() && isPositiveZero(e.floatValue) && e.elements.empty() &&
+           e.argNames.empty() && e.floatValue.isPositiveZero() && e.elements.empty() &&
            e.attributes.empty() && e.self.empty();
 }
 
 void Value::setFloatValue(long double f) {
-    if (record() || !isPositiveZero(f)) mutableExtras().floatValue = f;
+    const FloatPayload payload(f);
+    if (record() || !payload.isPositiveZero()) mutableExtras().floatValue = payload;
 }
 
 bool recordIsNormal(const Value& v) {
@@ -148,7 +144,7 @@ bool recordIsNormal(const Value& v) {
     const ValueExtras& e = *v.record();
     // normalize turns a -0 float payload into +0, so only +0 is left as it is.
     return (k == kinds::Bytes || e.bytes.empty()) &&
-           (k == kinds::Float || isPositiveZero(e.floatValue)) &&
+           (k == kinds::Float || e.floatValue.isPositiveZero()) &&
            (k == kinds::List || e.elements.empty()) &&
            (k == kinds::Scaffold || e.attributes.empty());
 }
@@ -161,7 +157,7 @@ void normalize(Value& v) {
     if (!record) return;
     ValueExtras& e = *record;
     if (k != kinds::Bytes) e.bytes.clear();
-    if (k != kinds::Float) e.floatValue = 0;
+    if (k != kinds::Float) e.floatValue = FloatPayload();
     if (k != kinds::List) e.elements.clear();
     if (k != kinds::Scaffold) e.attributes.clear();
 }
@@ -174,7 +170,7 @@ void reset(Value& v) {
     ValueExtras* record = v.record();
     if (!record) return;
     ValueExtras& e = *record;
-    e.floatValue = 0;
+    e.floatValue = FloatPayload();
     e.elements.clear();
     e.attributes.clear();
     e.bytes.clear();

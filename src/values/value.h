@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <new>
 #include <ostream>
@@ -137,6 +138,25 @@ private:
     values::Weak<Value> weak_;
 };
 
+// The float payload of a Value, kept as the bytes of its long double: made, copied and tested
+// for +0 as integers. The x87 unit loads and stores an 80-bit number slowly, and a record is
+// made and copied far more often than its float is read. All bytes zero are +0.
+class FloatPayload {
+  public:
+    FloatPayload() = default;
+    explicit FloatPayload(long double f) { std::memcpy(bytes_, &f, sizeof f); }
+    long double get() const {
+        long double f;
+        std::memcpy(&f, bytes_, sizeof f);
+        return f;
+    }
+    // Whether the number is +0, the payload normalize leaves.
+    bool isPositiveZero() const;
+
+  private:
+    alignas(long double) unsigned char bytes_[sizeof(long double)] = {};
+};
+
 // The fields of a Value that most values leave empty: the record a Value allocates only when one
 // of them is set to something other than its default. Aligned to 16 so that the low four bits of
 // its address are free for the kind.
@@ -148,7 +168,7 @@ struct alignas(16) ValueExtras {
     SelfRef self;
     SharedText bytes;
     std::vector<std::string> argNames;
-    long double floatValue = 0.0L;
+    FloatPayload floatValue;
     ElementList elements;
     Scope attributes;
     NativeFunction native = nullptr;
@@ -240,7 +260,7 @@ struct Value {
     const SelfRef& self() const { return extras().self; }
     const std::string& bytes() const { return extras().bytes.get(); }
     const std::vector<std::string>& argNames() const { return extras().argNames; }
-    long double floatValue() const { return extras().floatValue; }
+    long double floatValue() const { return extras().floatValue.get(); }
     const ElementList& elements() const { return extras().elements; }
     const Scope& attributes() const { return extras().attributes; }
     NativeFunction native() const { return extras().native; }
