@@ -185,7 +185,9 @@ Value instantiate(const Value& callee, Scope&& calleeScope) {
             member->mutableSelf().holdWeakly(instance);
         }
     });
-    members.bind(originName(), origin);
+    // A member is no variable of a block: it is counted where it is bound as one (a copy
+    // assigned, self), not here.
+    members.bindMade(originName(), origin);
     // The copies of the instance are what keep it, and so its methods' self, alive; the
     // reference is not part of the instance's value (self counts only for methods).
     Value copy = *instance;
