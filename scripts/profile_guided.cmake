@@ -30,11 +30,14 @@ check_ipo_supported()
 set_property(TARGET zorvcore zorv PROPERTY INTERPROCEDURAL_OPTIMIZATION ON)
 
 # The profile's files are named by the object files' paths below the build folder, which are
-# the same in both builds.
+# the same in both builds. The functions are laid out by how hot they are, not in the order the
+# training runs first called them (the start-up's order): the hot ones then lie together, and
+# a loop's code fits the instruction cache whatever an unrelated change moves.
 foreach(target zorvcore zorv)
   target_compile_options(${target} PRIVATE -fprofile-use=${ZORV_PROFILE_DIR}/data
                          -fprofile-prefix-path=${CMAKE_BINARY_DIR} -fprofile-correction
-                         -Wno-missing-profile)
+                         -Wno-missing-profile -fno-profile-reorder-functions)
+  target_link_options(${target} PRIVATE -fno-profile-reorder-functions)
   add_dependencies(${target} profile_training)
   get_target_property(sources ${target} SOURCES)
   set_source_files_properties(${sources} TARGET_DIRECTORY ${target}
