@@ -92,6 +92,31 @@ values::ValueRef pathTarget(Frame& f, std::string_view target,
     }
 }
 
+// The Value "name = value" binds when the value is made without reading a binding that the
+// new name could change and without running code: a literal, a bound name, or a block made a
+// function. Making it before the name's entry then leaves what binding a new "unspecified" and
+// writing it would. False, having done nothing, for any other value.
+[[gnu::always_inline]] inline bool valueMadeAlone(const Frame& f,
+                                                  const compile::CompiledStatement& statement,
+                                                  values::ValueRef& made) {
+    const compile::CompiledChain* chain = statement.chains[2].get();
+    if (!chain) return false;
+    if (chain->shape == compile::CompiledChain::Shape::Single) {
+        const compile::ChainOperand& operand = chain->left;
+        if (operand.literal) {
+            made = values::makeRef(*operand.literal);
+            return true;
+        }
+        const values::ValueRef* ref = f.view().findRef(operand.name);
+        if (!ref || !*ref) return false;
+        made = values::makeRef(**ref);
+        return true;
+    }
+    if (chain->tokens.size() != 1 || chain->tokens[0].lead != '{') return false;
+    made = values::makeRef(eval::evaluateOperand(chain->tokens[0], f.view(), false));
+    return true;
+}
+
 }  // namespace
 
 void runAssignment(Frame& f, const Statement& s) {
@@ -115,9 +140,20 @@ void runAssignment(Frame& f, const Statement& s) {
 }
 
 void runNameAssignment(Frame& f, const compile::CompiledStatement& statement) {
+    const values::Symbol name = statement.names[0];
+    const values::ValueRef* bound = findVariable(f, name);
+    if (!bound && !statement.compoundAssignment) {
+        // A name bound nowhere is bound in the local bindings.
+        values::ValueRef made;
+        if (valueMadeAlone(f, statement, made)) {
+            f.local.bindNew(name, std::move(made));
+            return;
+        }
+    }
     values::ValueRef held;
-    writeTarget(f, held, plainTarget(f, statement.names[0]), *statement.tokens[2],
-                statement.chains[2], statement.compoundAssignment, statement.compound);
+    writeTarget(f, held, bound && *bound ? *bound : newTarget(f, name, bound),
+                *statement.tokens[2], statement.chains[2], statement.compoundAssignment,
+                statement.compound);
 }
 
 }  // namespace exec
