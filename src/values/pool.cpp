@@ -10,9 +10,12 @@ namespace {
 
 constexpr std::size_t kChunkBytes = 64 * 1024;
 
-// Once the pool holds this much, chunks are cut from regions of one huge page each, which the
-// system may back with one page: a program making millions of values then takes a page fault
-// per two megabytes instead of one per four kilobytes. A small program never gets one.
+// Once the pool holds this much, chunks are cut from regions of the size of a huge page,
+// aligned to it, which a system that gives huge pages unasked may back with one. The pool does
+// not ask for them (MADV_HUGEPAGE): where memory is fragmented, as after another big program,
+// the system then compacts memory at every fault of a region, and a program making millions
+// of values spent seconds in it, more than the values' own work. A small program never
+// gets a region.
 constexpr std::size_t kRegionBytes = 2 * 1024 * 1024;
 constexpr std::size_t kBytesBeforeRegions = 4 * 1024 * 1024;
 
@@ -37,8 +40,6 @@ char* newRegion() {
     if (aligned != start) ::munmap(start, static_cast<std::size_t>(aligned - start));
     char* end = aligned + kRegionBytes;
     if (end != start + mapped) ::munmap(end, static_cast<std::size_t>(start + mapped - end));
-    // Only advice: where the system has no huge pages the region is used as it is.
-    ::madvise(aligned, kRegionBytes, MADV_HUGEPAGE);
     return aligned;
 }
 
@@ -59,10 +60,7 @@ char* newChunk() {
 }  // namespace
 
 void* allocateMapped(std::size_t bytes) {
-    char* block = mapMemory(bytes);
-    // Only advice, as for the regions.
-    ::madvise(block, bytes, MADV_HUGEPAGE);
-    return block;
+    return mapMemory(bytes);
 }
 
 void releaseMapped(void* p, std::size_t bytes) noexcept {

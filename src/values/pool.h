@@ -35,8 +35,8 @@ inline FreeBlock* freeLists[kLargestBlock / kGrain + 1] = {};
 // A block of the class taken from a new chunk; throws std::bad_alloc when memory runs out.
 void* refill(std::size_t sizeClass);
 
-// Blocks this large or larger (the arrays of long lists) are mapped on their own, advised to
-// be backed by huge pages, and unmapped when released.
+// Blocks this large or larger (the arrays of long lists) are mapped on their own, and unmapped
+// when released.
 inline constexpr std::size_t kMappedBytes = 1024 * 1024;
 void* allocateMapped(std::size_t bytes);
 void releaseMapped(void* p, std::size_t bytes) noexcept;
