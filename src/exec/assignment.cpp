@@ -22,12 +22,17 @@ namespace {
     return *slot;
 }
 
-// The entry of the Value a plain name assigns to, good until the scopes change; a name bound
-// nowhere gets a new local "unspecified".
-inline const values::ValueRef& plainTarget(Frame& f, values::Symbol name) {
-    const values::ValueRef* bound = findVariable(f, name);
+// The entry of the Value a plain name assigns to, given the entry findVariable found for it
+// (nullptr for none), good until the scopes change; a name bound nowhere gets a new local
+// "unspecified".
+inline const values::ValueRef& plainTarget(Frame& f, values::Symbol name,
+                                           const values::ValueRef* bound) {
     if (bound && *bound) return *bound;
     return newTarget(f, name, bound);
+}
+
+inline const values::ValueRef& plainTarget(Frame& f, values::Symbol name) {
+    return plainTarget(f, name, findVariable(f, name));
 }
 
 // The names of the path "root a b", split and interned.
@@ -151,9 +156,8 @@ void runNameAssignment(Frame& f, const compile::CompiledStatement& statement) {
         }
     }
     values::ValueRef held;
-    writeTarget(f, held, bound && *bound ? *bound : newTarget(f, name, bound),
-                *statement.tokens[2], statement.chains[2], statement.compoundAssignment,
-                statement.compound);
+    writeTarget(f, held, plainTarget(f, name, bound), *statement.tokens[2], statement.chains[2],
+                statement.compoundAssignment, statement.compound);
 }
 
 }  // namespace exec
