@@ -162,29 +162,38 @@ def run_workload(workload, size, interpreters, runs):
 
 
 def count_instructions(binary, source):
-    """The instructions the binary executes running the source as main.ZORV (valgrind's count,
-    which is the same from one run to the next), and the last line it prints."""
+    """The instructions and the memory accesses (reads and writes of data) the binary executes
+    running the source as main.ZORV (valgrind's counts, which are the same from one run to the
+    next), and the last line it prints."""
     with tempfile.TemporaryDirectory(prefix="zorv-instructions-") as folder:
         Path(folder, "main.ZORV").write_bytes(source)
         process = subprocess.run(
-            ["valgrind", "--tool=cachegrind", "--cache-sim=no", "--cachegrind-out-file=/dev/null",
+            ["valgrind", "--tool=cachegrind", "--cache-sim=yes", "--cachegrind-out-file=/dev/null",
              binary], cwd=folder, stdin=subprocess.DEVNULL, capture_output=True)
         report = process.stderr.decode("utf-8", "replace")
-        count = re.search(r"I\s+refs:\s+([\d,]+)", report)
-        if process.returncode != 0 or not count:
+        instructions = re.search(r"I\s+refs:\s+([\d,]+)", report)
+        accesses = re.search(r"D\s+refs:\s+([\d,]+)", report)
+        if process.returncode != 0 or not instructions or not accesses:
             raise RuntimeError(f"{binary} exited with status {process.returncode}:\n"
                                + report[-2000:])
-        return int(count.group(1).replace(",", "")), last_line(process.stdout)
+        counts = (int(instructions.group(1).replace(",", "")),
+                  int(accesses.group(1).replace(",", "")))
+        return counts, last_line(process.stdout)
 
 
 def instructions_table(selected, binaries):
-    """Prints per workload the millions of instructions each zorv binary executes beyond its
-    start-up (an empty program's count), and the ratio of zorv to the baseline. The counts do
-    not vary with the machine's load, so a change of one percent shows."""
-    print("millions of instructions beyond the start-up, counted by valgrind")
+    """Prints per workload the millions of instructions and of memory accesses each zorv binary
+    executes beyond its start-up (an empty program's counts), and the ratios of zorv to the
+    baseline. The counts do not vary with the machine's load, so a change of one percent shows.
+    The accesses are counted too because a call of the interpreter makes about one for every two
+    instructions, and the processor does only a few each cycle: a change that saves instructions
+    but no accesses may save little time."""
+    print("millions of instructions and of memory accesses beyond the start-up, counted by "
+          "valgrind")
     titles = list(binaries)
-    print("  ".join([f"{'workload':10}", f"{'size':>9}"] + [f"{t:>9}" for t in titles]
-                    + (["zorv/baseline"] if len(titles) > 1 else [])))
+    heads = [f"{t + ' instr':>15}  {t + ' mem':>13}" for t in titles]
+    print("  ".join([f"{'workload':10}", f"{'size':>9}"] + heads
+                    + (["instr/baseline", "mem/baseline"] if len(titles) > 1 else [])))
     failed = []
     for workload in selected:
         size = INSTRUCTION_SIZES[workload]
@@ -193,15 +202,17 @@ def instructions_table(selected, binaries):
         for title, binary in binaries.items():
             start_up, _ = count_instructions(binary, b"")
             total, result = count_instructions(binary, source)
-            counts[title] = (total - start_up) / 1e6
+            counts[title] = [(total[i] - start_up[i]) / 1e6 for i in range(2)]
             results.add(result)
         if len(results) > 1:
             failed.append(workload)
             print(f"{workload}: the binaries disagree: {sorted(results)}")
             continue
-        cells = [f"{workload:10}", f"{size:>9}"] + [f"{counts[t]:>9.2f}" for t in titles]
+        cells = [f"{workload:10}", f"{size:>9}"] + [
+            f"{counts[t][0]:>15.2f}  {counts[t][1]:>13.2f}" for t in titles]
         if len(titles) > 1:
-            cells.append(f"{counts['zorv'] / counts['baseline']:>13.3f}")
+            cells.append(f"{counts['zorv'][0] / counts['baseline'][0]:>14.3f}")
+            cells.append(f"{counts['zorv'][1] / counts['baseline'][1]:>12.3f}")
         print("  ".join(cells))
         sys.stdout.flush()
     return 1 if failed else 0
@@ -238,8 +249,9 @@ def parse_arguments():
                         help="the processor every run is kept on (default: the last one this "
                              "process may use); any lets the system choose for each run")
     parser.add_argument("--instructions", action="store_true",
-                        help="count the instructions zorv (and the baseline) execute per workload "
-                             "under valgrind, at sizes of their own; no peers, no wall times")
+                        help="count the instructions and memory accesses zorv (and the baseline) "
+                             "execute per workload under valgrind, at sizes of their own; no "
+                             "peers, no wall times")
     parser.add_argument("--check-only", action="store_true",
                         help="only check that all programs print the same result; no table")
     arguments = parser.parse_args()

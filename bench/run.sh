@@ -6,7 +6,8 @@
 # plain scan of every window position (bench/lz77_search).
 # Options go to the driver: --sizes smoke|default|large, --runs K, --only NAME, --cpu N|last|any
 # (the processor the runs are kept on), --baseline BINARY (an older zorv, run as one more column
-# of the same table), --instructions (instruction counts under valgrind instead of times).
+# of the same table), --instructions (counts of instructions and memory accesses under
+# valgrind instead of times).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh" tcl8.6 lua5.4 time valgrind
