@@ -16,7 +16,8 @@ using values::Value;
 
 namespace {
 
-// The Value of an operand that is neither a name read in place nor a literal, made in storage.
+// The Value of an operand that is neither a name read in place, a literal nor a call, made in
+// storage.
 [[gnu::noinline]] const Value& madeOperand(const ChainToken& token, const ScopeView& scope,
                                            bool runBlocks, values::ValueRoom& storage) {
     switch (token.lead) {
@@ -27,9 +28,6 @@ namespace {
             return storage.emplaceFrom(
                 [&] { return evaluateChainKept(*token.text, token.group, scope, true); });
         }
-        case '$':
-            return storage.emplaceFrom(
-                [&] { return callValueKept(*token.text, token.call, scope); });
         default:
             return storage.emplaceFrom(
                 [&] { return evaluateOperand(token, scope, runBlocks); });
@@ -46,6 +44,10 @@ inline const Value& operand(const ChainToken& token, const ScopeView& scope, boo
         return ref && *ref ? **ref : unboundName(*token.text, scope);
     }
     if (token.hasLiteral) return token.literal;
+    // A call is made here rather than in madeOperand: a script's call then nests one native
+    // call less, which deep recursion feels.
+    if (token.lead == '$')
+        return storage.emplaceFrom([&] { return callValueKept(*token.text, token.call, scope); });
     return madeOperand(token, scope, runBlocks, storage);
 }
 

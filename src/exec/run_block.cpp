@@ -63,7 +63,10 @@ Statement wholeStatement(const compile::CompiledStatement& compiled) {
     return s;
 }
 
-void runStatement(Frame& f, const compile::CompiledStatement& compiled) {
+// Runs one statement by its form. Inline into both statement loops below: out of line, it made
+// a loop's round a fifth slower.
+[[gnu::always_inline]] inline void runStatement(Frame& f,
+                                                const compile::CompiledStatement& compiled) {
     using compile::StatementForm;
     if (compiled.form == StatementForm::Keyword) {
         Statement s = wholeStatement(compiled);
@@ -128,8 +131,10 @@ class ActiveFrame {
     Frame* caller_;
 };
 
-// Runs the statements of the code in the frame until one ends the block.
-void runStatements(Frame& f, const compile::Code& code) {
+// Runs the statements of the code in the frame until one ends the block. Inline in a called
+// function's frame: a script's call then nests one native call less, which deep recursion
+// feels.
+[[gnu::always_inline]] inline void runStatementsInPlace(Frame& f, const compile::Code& code) {
     // Found once: the interpreter running the code stays the current one until it ends.
     const std::uint64_t& writes = values::state().abnormalWrites;
     for (const compile::CompiledStatement& compiled : code.statements) {
@@ -162,6 +167,11 @@ void runStatements(Frame& f, const compile::Code& code) {
             throw e;
         }
     }
+}
+
+// runStatementsInPlace out of line: the one copy that blocks and the rounds of loops share.
+[[gnu::noinline]] void runStatements(Frame& f, const compile::Code& code) {
+    runStatementsInPlace(f, code);
 }
 
 // Runs the statements of the code in the frame, the running one meanwhile. Inline: every
@@ -226,7 +236,8 @@ values::Value runFunction(const compile::Code& body, ScopeMaker calleeScope, con
     Frame f(std::in_place, [&] { return calleeScope.make(calleeScope.context); });
     f.outer.overlayBuiltins();
     f.place = place;
-    runFrame(f, body);
+    ActiveFrame active(f);
+    runStatementsInPlace(f, body);
     return f.returnValue ? std::move(*f.returnValue) : values::makeInteger(0);
 }
 

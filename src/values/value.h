@@ -339,8 +339,10 @@ private:
     }
     // Destroys the record and gives its memory back. A record dropped while another one is
     // being destroyed (an element of a list, an attribute) waits in a queue until that one is
-    // done, so releasing a value nested a million levels deep nests no native calls.
-    static void dropExtras(ValueExtras* e) noexcept;
+    // done, so releasing a value nested a million levels deep nests no native calls. Out of
+    // line: inline in an assignment that writes over a Value, it crowded that out of inlining
+    // what the assignment runs most.
+    [[gnu::noinline]] static void dropExtras(ValueExtras* e) noexcept;
 
     SharedText text_;
     // kinds::Unspecified and no record.
