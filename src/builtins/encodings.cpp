@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "builtins/args.h"
 #include "builtins/registry.h"
@@ -16,6 +17,17 @@ namespace {
 
 constexpr std::string_view kAlphabet =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// The two characters of every 12-bit half of a three-byte group, side by side: a group is
+// encoded with two lookups instead of four.
+constexpr auto kCharacterPairs = [] {
+    std::array<char, 2 * 4096> pairs{};
+    for (std::size_t half = 0; half < 4096; ++half) {
+        pairs[2 * half] = kAlphabet[half >> 6];
+        pairs[2 * half + 1] = kAlphabet[half & 63];
+    }
+    return pairs;
+}();
 
 // Set in a table entry for a character outside the alphabet. Every valid group of four sums
 // to less than this, so one OR of the four lookups both decodes the group and flags it.
@@ -93,10 +105,8 @@ std::string base64Encode(std::string_view bytes) {
     std::size_t i = 0;
     for (; i + 3 <= n; i += 3, o += 4) {
         const std::uint32_t group = in[i] << 16 | in[i + 1] << 8 | in[i + 2];
-        o[0] = kAlphabet[group >> 18];
-        o[1] = kAlphabet[group >> 12 & 63];
-        o[2] = kAlphabet[group >> 6 & 63];
-        o[3] = kAlphabet[group & 63];
+        std::memcpy(o, &kCharacterPairs[2 * (group >> 12)], 2);
+        std::memcpy(o + 2, &kCharacterPairs[2 * (group & 0xfff)], 2);
     }
     if (i < n) {
         const std::uint32_t group = in[i] << 16 | (i + 1 < n ? in[i + 1] << 8 : 0);
