@@ -63,8 +63,8 @@ Statement wholeStatement(const compile::CompiledStatement& compiled) {
     return s;
 }
 
-// Runs one statement by its form. Inline into both statement loops below: out of line, it made
-// a loop's round a fifth slower.
+// Runs one statement by its form. Inline in both copies of the statement loop below (a called
+// function's and the shared one): out of line, it made a loop's round a fifth slower.
 [[gnu::always_inline]] inline void runStatement(Frame& f,
                                                 const compile::CompiledStatement& compiled) {
     using compile::StatementForm;
